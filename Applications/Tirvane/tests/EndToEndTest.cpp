@@ -1731,25 +1731,29 @@ TEST_F(EndToEnd, SavingWithoutTransparencyWhitensOnlyTheFile)
     };
     // File › Save As to the name in the home folder, in the format, "Open in folder" off.
     const auto saveAs = [&](const QString& name, const std::string& format) {
-        scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [path = home.filePath(name), format](QDialog& dialog) {
-            auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
-            auto* formats = dialog.findChild<QComboBox*>(QStringLiteral("formatComboBox"));
-            auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
-            auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
-            ASSERT_TRUE(box && box->lineEdit() && formats && folder && save);
-            auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
-            ASSERT_NE(open, nullptr);
-            if (open->isChecked())
-                open->click();
-            const int row = formats->findData(QString::fromStdString(format), Qt::UserRole + 1);
-            ASSERT_GE(row, 0) << format;
-            formats->setCurrentIndex(row);
-            box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName());
-            save->click();
-        });
+        scenario.ExpectDialog(
+            "Zelbor::Tirvane::SaveDialog", [path = home.filePath(name), format](QDialog& dialog) {
+                auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
+                auto* formats = dialog.findChild<QComboBox*>(QStringLiteral("formatComboBox"));
+                auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
+                auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
+                ASSERT_TRUE(box && box->lineEdit() && formats && folder && save);
+                auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
+                ASSERT_NE(open, nullptr);
+                if (open->isChecked())
+                    open->click();
+                const int row = formats->findData(QString::fromStdString(format), Qt::UserRole + 1);
+                ASSERT_GE(row, 0) << format;
+                formats->setCurrentIndex(row);
+                box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') +
+                                         QFileInfo(path).completeBaseName());
+                save->click();
+            });
         Trigger(window->Form().actionSave_as, "File > Save As");
     };
-    const auto written = [&](const char* name) { return Saved(*window) && QFileInfo::exists(home.filePath(name)); };
+    const auto written = [&](const char* name) {
+        return Saved(*window) && QFileInfo::exists(home.filePath(name));
+    };
 
     AddOpenTool(scenario, window, "border", "border tool");
     scenario.Add(
@@ -1761,20 +1765,23 @@ TEST_F(EndToEnd, SavingWithoutTransparencyWhitensOnlyTheFile)
         [&] {
             QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
             ASSERT_TRUE(QMetaObject::invokeMethod(panel, "setBorder", Qt::DirectConnection,
-                                                  Q_ARG(DovizIded::BorderInfo, StampBorder()), Q_ARG(bool, true)));
+                                                  Q_ARG(DovizIded::BorderInfo, StampBorder()),
+                                                  Q_ARG(bool, true)));
         });
-    scenario.Add("the stamp border is shown", [&] { return BorderShown(*window); },
-                 [&] {
-                     beforeTheBorder = position();
-                     auto* ask = new QAction(window);
-                     Util::ObjectsConnector::registerEmitter(QStringLiteral("APPLY_BORDER"), ask,
-                                                             "2triggered(bool)", false);
-                     ask->trigger();
-                 });
+    scenario.Add(
+        "the stamp border is shown", [&] { return BorderShown(*window); },
+        [&] {
+            beforeTheBorder = position();
+            auto* ask = new QAction(window);
+            Util::ObjectsConnector::registerEmitter(QStringLiteral("APPLY_BORDER"), ask, "2triggered(bool)",
+                                                    false);
+            ask->trigger();
+        });
     scenario.Add(
         "framed with holes",
         [&] {
-            return ImageSizeOf(*window).width() > 3000 && EditEnabled(*window, QStringLiteral("Undo changes")) &&
+            return ImageSizeOf(*window).width() > 3000 &&
+                   EditEnabled(*window, QStringLiteral("Undo changes")) &&
                    window->Form().actionSave->isEnabled();
         },
         [&] {
@@ -1814,7 +1821,8 @@ TEST_F(EndToEnd, SavingWithoutTransparencyWhitensOnlyTheFile)
     scenario.Add(
         "one undo takes the border back",
         [&] {
-            return ImageSizeOf(*window) == QSize(3000, 2000) && EditEnabled(*window, QStringLiteral("Redo changes"));
+            return ImageSizeOf(*window) == QSize(3000, 2000) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes"));
         },
         [&] {
             EXPECT_EQ(position(), beforeTheBorder) << "no step was added by a save";
@@ -3688,8 +3696,8 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
                 frames = drawer()->GetFrameCount();
                 Click(panelButton("clearButton"), "Clear Selection");
             });
-        // The clear is two steps (the empty effect, then the selection dropped): the next step waits for both,
-        // as a click made between them is refused while the second is made.
+        // The clear is two steps (the empty effect, then the selection dropped): the next step waits for
+        // both, as a click made between them is refused while the second is made.
         scenario.Add(
             "the selection is cleared",
             [&] {
@@ -5293,13 +5301,14 @@ TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpe
             scenario.Add(
                 "the stroke is made", [&] { return usable("applyBtn") && usable("resetBtn"); },
                 [&] { Click(retouchButton("resetBtn"), "Reset"); });
+            // The window hears that the document is back at its saved state by an event after the reset.
             scenario.Add(
-                "reset", [&] { return !usable("applyBtn") && nextPhoto(); },
+                "reset, nothing to save",
                 [&] {
-                    EXPECT_FALSE(document()->HasChanged());
-                    EXPECT_FALSE(window->Form().workspaceWindow->HasUnsavedChanges());
-                    Click(nextPhoto(), "the film strip's Next");
-                });
+                    return !usable("applyBtn") && nextPhoto() && !document()->HasChanged() &&
+                           !window->Form().workspaceWindow->HasUnsavedChanges();
+                },
+                [&] { Click(nextPhoto(), "the film strip's Next"); });
         } else {
             AddOpenTool(scenario, window, "adjust", "adjust");
             scenario.Add(
@@ -5318,12 +5327,12 @@ TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpe
                 },
                 [&] { Click(adjustReset(), "Reset"); });
             scenario.Add(
-                "reset", [&] { return brightness()->GetValue() == 0 && nextPhoto(); },
+                "reset, nothing to save",
                 [&] {
-                    EXPECT_FALSE(document()->HasChanged());
-                    EXPECT_FALSE(window->Form().workspaceWindow->HasUnsavedChanges());
-                    Click(nextPhoto(), "the film strip's Next");
-                });
+                    return brightness()->GetValue() == 0 && nextPhoto() && !document()->HasChanged() &&
+                           !window->Form().workspaceWindow->HasUnsavedChanges();
+                },
+                [&] { Click(nextPhoto(), "the film strip's Next"); });
         }
         scenario.Add(
             "the next photo is open",
