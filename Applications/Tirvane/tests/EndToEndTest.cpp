@@ -4933,6 +4933,23 @@ std::vector<RetouchItemCase> RetouchItemCases()
     return cases;
 }
 
+// The document's current picture in 32-bit RGB, as the scenarios compare pixels; null without a document.
+QImage CurrentPictureRgb32(MainWindow& window)
+{
+    const SP<DovizIded::IDovizIdedDrawer> document = DrawerOf(window);
+    return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame())
+                          .convertToFormat(QImage::Format_RGB32)
+                    : QImage();
+}
+
+// A button of the object removal panel while the panel shows.
+QAbstractButton* ErasePanelButton(MainWindow& window, const char* name)
+{
+    QWidget* panel = window.findChild<QWidget*>(QStringLiteral("EraseObjectToolsWidget"));
+    return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                       : nullptr;
+}
+
 // Every retouch item that paints with a brush or a click, on a photo made for it: its strokes change
 // pixels under the brush and none away from it, each is a step and the item's page stays open, Apply
 // keeps the picture, one undo after Apply gives the photo back as it was, a redo brings the work again and
@@ -4955,12 +4972,7 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
         const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
         const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
         const auto drawer = [&] { return DrawerOf(*window); };
-        const auto frame = [&] {
-            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
-            return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame())
-                                  .convertToFormat(QImage::Format_RGB32)
-                            : QImage();
-        };
+        const auto frame = [&] { return CurrentPictureRgb32(*window); };
         // The item's page, not the item list, with the item's paint mode the document paints with (an item
         // of one mode shows no button for it).
         const auto pageOpen = [&] {
@@ -5716,12 +5728,7 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
     };
     const auto eraseButton = [&](const char* name) { return panelButton("EraseObjectToolsWidget", name); };
     const auto rotateButton = [&](const char* name) { return panelButton("RotateToolsWidget", name); };
-    const auto shownPicture = [&] {
-        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
-        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame())
-                              .convertToFormat(QImage::Format_RGB32)
-                        : QImage();
-    };
+    const auto shownPicture = [&] { return CurrentPictureRgb32(*window); };
     const auto squareErased = [&] { return Testing::RingDifference(shownPicture(), square, 6) <= 10; };
 
     AddOpenTool(scenario, window, "objectErase", "object removal tool");
@@ -5885,17 +5892,8 @@ TEST_F(EndToEnd, ErasesABroadObjectAndTheSavedFillCarriesTheStripesThrough)
     MainWindow* window = nullptr;
 
     const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
-    const auto eraseButton = [&](const char* name) -> QAbstractButton* {
-        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("EraseObjectToolsWidget"));
-        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
-                                           : nullptr;
-    };
-    const auto shownPicture = [&] {
-        const SP<DovizIded::IDovizIdedDrawer> document = DrawerOf(*window);
-        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame())
-                              .convertToFormat(QImage::Format_RGB32)
-                        : QImage();
-    };
+    const auto eraseButton = [&](const char* name) { return ErasePanelButton(*window, name); };
+    const auto shownPicture = [&] { return CurrentPictureRgb32(*window); };
     // How far the pixels of the sun's disc lie from the bands behind it, on average per channel, and
     // whether any of them is still yellow.
     struct Fill
@@ -6073,17 +6071,8 @@ TEST_F(EndToEnd, ErasesAnObjectFromAGrainySkyAndShowsTheFillWithoutTheMarks)
     MainWindow* window = nullptr;
 
     const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
-    const auto eraseButton = [&](const char* name) -> QAbstractButton* {
-        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("EraseObjectToolsWidget"));
-        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
-                                           : nullptr;
-    };
-    const auto shownPicture = [&] {
-        const SP<DovizIded::IDovizIdedDrawer> document = DrawerOf(*window);
-        return document ? Util::ImageUtils::FrameToImage(document->GetCurrentFrame())
-                              .convertToFormat(QImage::Format_RGB32)
-                        : QImage();
-    };
+    const auto eraseButton = [&](const char* name) { return ErasePanelButton(*window, name); };
+    const auto shownPicture = [&] { return CurrentPictureRgb32(*window); };
     const auto objectLeft = [&](const QImage& picture) {
         if (picture.size() != size)
             return true;
