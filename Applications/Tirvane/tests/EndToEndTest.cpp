@@ -3701,8 +3701,10 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
         scenario.Add(
             "the selection is cleared",
             [&] {
+                const bool busy = QApplication::overrideCursor() &&
+                                  QApplication::overrideCursor()->shape() == Qt::BusyCursor;
                 return drawer()->GetFrameCount() > frames && !panelButton("clearButton")->isEnabled() &&
-                       !selected();
+                       !selected() && !busy && panelButton("brushButton")->isEnabled();
             },
             [&] {
                 if (c.strokeAfterClear)
