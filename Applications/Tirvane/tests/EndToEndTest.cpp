@@ -3707,9 +3707,12 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
                        !selected() && !busy && panelButton("brushButton")->isEnabled();
             },
             [&] {
-                if (c.strokeAfterClear)
-                    Click(panelButton("brushButton"), "brush");
-                else
+                if (c.strokeAfterClear) {
+                    // The brush may be chosen still from an earlier scenario of this process: a click would
+                    // put it down.
+                    if (!panelButton("brushButton")->isChecked())
+                        Click(panelButton("brushButton"), "brush");
+                } else
                     Undo(*window);
             });
         if (!c.strokeAfterClear) {
