@@ -448,7 +448,8 @@ constexpr LongApply LONG_APPLIES[] = {{"denoise-preset", 33800, 33800},
                                       {"denoise-intensity", 28600, 33800},
                                       {"restore", 17500, 17500},
                                       {"auto-segmentation", -1, -1, SMALL_SIDE},
-                                      {"denoise-drag", -1, -1}};
+                                      {"denoise-drag", -1, -1},
+                                      {"denoise-rerelease", -1, -1}};
 
 // The label of an apply: its scenario, the photo's size and, for AutoSegmentation, the model it runs.
 std::string LongApplyLabel(const LongApply& apply)
@@ -460,6 +461,13 @@ std::string LongApplyLabel(const LongApply& apply)
         label += !model.isEmpty() && QFileInfo(model).isFile() ? " real-model" : " stand-in";
     }
     return label;
+}
+
+// Whether the apply drags the denoise intensity through its values.
+bool DragsIntensity(const LongApply& apply)
+{
+    return std::string(apply.scenario) == "denoise-drag" ||
+           std::string(apply.scenario) == "denoise-rerelease";
 }
 
 // Arg: the index of the apply in LONG_APPLIES. The apply on the 24-megapixel photo while the File menu is
@@ -488,7 +496,7 @@ void BM_WindowLongApply(benchmark::State& state)
                 means.Add(name, editor.Figure(name));
         }
         // The intensity drag: from its first step to the last value's frame, over one render of that value.
-        if (std::string(apply.scenario) == "denoise-drag") {
+        if (DragsIntensity(apply)) {
             for (const char* name : {"drag_ms", "drag_to_last_ratio"})
                 means.Add(name, editor.Figure(name));
         }
@@ -496,7 +504,7 @@ void BM_WindowLongApply(benchmark::State& state)
     }
     if (std::string(apply.scenario) == "auto-segmentation")
         means.Set(state, {{"longest_stall_ms", 100}, {"sign_shown_ms", 100}, {"controls_ms", 100}});
-    else if (std::string(apply.scenario) == "denoise-drag")
+    else if (DragsIntensity(apply))
         means.Set(state, {{"longest_stall_ms", 100}, {"drag_to_last_ratio", 1.5}});
     else
         means.Set(state, {{"longest_stall_ms", 100}});

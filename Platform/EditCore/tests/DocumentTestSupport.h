@@ -87,6 +87,48 @@ struct Counters
     std::atomic<int> shiftFailure{0};
 };
 
+// While closed, an effect that passes it waits in its run until it opens: work that takes long, held where
+// a test wants it.
+struct Gate
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool closed = false;
+    bool waiting = false;
+
+    void Pass()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        waiting = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return !closed; });
+        waiting = false;
+    }
+    void Close()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        closed = true;
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        closed = false;
+        changed.notify_all();
+    }
+    bool WaitUntilReached()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [this] { return waiting; });
+    }
+};
+
+// SLOW passes it before it renders.
+inline Gate& SlowGate()
+{
+    static Gate gate;
+    return gate;
+}
+
 inline Counters& GetCounters()
 {
     static Counters counters;
@@ -214,6 +256,7 @@ inline void StartRuntime()
                 return SP<Proc::IOneInputEffectVideo>(new TestEffect<Proc::SettingsEffectDeepDenoiser>(
                     Proc::SettingsEffectDeepDenoiser(), [](SP<Proc::IDataVideo>& frame, auto&) {
                         ++GetCounters().slowRuns;
+                        SlowGate().Pass();
                         std::this_thread::sleep_for(
                             std::chrono::milliseconds(GetCounters().slowMilliseconds.load()));
                         InvertPixels(*frame);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -290,6 +291,39 @@ TEST_F(PackageStrokeTest, RemovalRunCutsOutOverTheRemovalsBackground)
     f.Undo().Undo();
     f.Undo().Undo();
     EXPECT_EQ(f.CurrentChecksum(), removed);
+}
+
+// A release renders at full size on the document's finisher, which holds the document's lock until the
+// step is there; the view that asks for the frame meanwhile (a frame event of the drag heard late) gets
+// the frame it was shown last at once instead of waiting for the render, and the step's frame after.
+TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAReleaseRenders)
+{
+    IDovizIdedDrawer& drawer = f.Drawer();
+    ApplyPreset(20);
+    const SP<Proc::IDataVideo> shown = drawer.GetVideoWithMask();
+    ASSERT_TRUE(shown);
+    const unsigned steps = drawer.GetStepCount();
+
+    drawer.SetSettingsPainter(PackagePainter<SettingsPainterEffectsPackageOneInput>(), nullptr);
+    drawer.PaintStart(MAX, MAX);
+    drawer.PaintEffect(Package(Slow()), false);
+    previews.WaitChecksum(1);
+    SlowGate().Close();
+    drawer.PaintStop(MAX, MAX, false);
+    ASSERT_TRUE(SlowGate().WaitUntilReached());
+
+    std::promise<std::uint32_t> answered;
+    std::future<std::uint32_t> answer = answered.get_future();
+    std::thread asking([&] { answered.set_value(Checksum(*drawer.GetVideoWithMask())); });
+    const bool atOnce = answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    SlowGate().Open();
+    asking.join();
+    EXPECT_TRUE(atOnce) << "the view waited for the render";
+    EXPECT_EQ(answer.get(), Checksum(*shown));
+    EXPECT_EQ(drawer.GetStepCount(), steps + 1);
+    EXPECT_NE(f.CurrentChecksum(), Checksum(*shown));
+    EXPECT_EQ(Checksum(*drawer.GetVideoWithMask()), f.CurrentChecksum())
+        << "the step's frame once it is there";
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -33,39 +32,6 @@ std::vector<std::uint8_t>& LastHints()
 }
 
 // While closed, the tests' segmentation waits in its run until the gate opens: a search that takes long.
-struct Gate
-{
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool closed = false;
-    bool waiting = false;
-
-    void Pass()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        waiting = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return !closed; });
-        waiting = false;
-    }
-    void Close()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        closed = true;
-    }
-    void Open()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        closed = false;
-        changed.notify_all();
-    }
-    bool WaitUntilReached()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(30), [this] { return waiting; });
-    }
-};
-
 Gate& SearchGate()
 {
     static Gate gate;

@@ -1563,28 +1563,27 @@ TEST_F(OperationEffectsTest, DenoiseEffectsFlattenNoiseAndKeepAStepEdge)
     }
 }
 
-// Stops once it has been asked the given number of times (-1: never), and records what it was told.
-class StopAfterChecks : public Core::ProgressControllerStub
+// Stops after the given number of strips were reported, and counts what it was told.
+class StopAfterStrips : public Core::ProgressControllerStub
 {
 public:
-    explicit StopAfterChecks(long long checks) : m_checks(checks) {}
+    explicit StopAfterStrips(long long strips) : m_strips(strips) {}
     void Notify(Core::NotifyEvent event) override { events.push_back(event); }
-    bool CheckForStop() const override
-    {
-        ++asked;
-        return m_checks >= 0 && asked > m_checks;
-    }
+    void SetMaximum(long long maximum) override { this->maximum = maximum; }
+    void IncProgress(long long delta) override { done += delta; }
+    bool CheckForStop() const override { return m_strips >= 0 && done >= m_strips; }
 
     std::vector<Core::NotifyEvent> events;
-    mutable long long asked = 0;
+    long long maximum = 0;
+    long long done = 0;
 
 private:
-    long long m_checks;
+    long long m_strips;
 };
 
-// A tall picture is denoised in strips: each row gets what OpenCV gives it on the whole picture, and a stop
-// request between strips ends the run with EffectStopped and the frame as it was. The run tells no
-// progress (its start would bring up the window's modal progress dialog).
+// A tall picture is denoised in strips: each row gets what OpenCV gives it on the whole picture, the
+// progress goes strip by strip, and a stop request between strips ends the run with EffectStopped and the
+// frame as it was.
 TEST_F(OperationEffectsTest, NonLocalMeansDenoisesTallPicturesStripByStrip)
 {
     cv::Mat noisy(1100, 40, CV_8UC3);
@@ -1604,7 +1603,7 @@ TEST_F(OperationEffectsTest, NonLocalMeansDenoisesTallPicturesStripByStrip)
         SCOPED_TRACE(DescribeFormat(format));
         const cv::Mat& denoised = format == PIX_FMT_GRAY8 ? expectedGrey : expected;
         const SP<IOneInputEffectVideo> effect = runtime.One(settings);
-        auto* counter = new StopAfterChecks(-1);
+        auto* counter = new StopAfterStrips(-1);
         effect->SetProgressController(SP<Core::IProgressController>(counter));
         SP<IDataVideo> frame = FrameOfFormat(runtime, format, noisy);
         effect->Process(frame);
@@ -1612,27 +1611,31 @@ TEST_F(OperationEffectsTest, NonLocalMeansDenoisesTallPicturesStripByStrip)
         if (result.channels() == 4)
             cv::cvtColor(result, result, cv::COLOR_BGRA2BGR);
         EXPECT_TRUE(SamePixels(result, denoised));
-        // Asked at the start, before each of the two strips and at the end.
-        EXPECT_EQ(counter->asked, 4);
-        EXPECT_TRUE(counter->events.empty());
+        EXPECT_EQ(counter->maximum, 2);
+        EXPECT_EQ(counter->done, 2);
+        EXPECT_EQ(counter->events,
+                  (std::vector<Core::NotifyEvent>{Core::NotifyStarted, Core::NotifyFinished}));
 
-        for (const long long checks : {0, 1, 2, 3}) {
-            SCOPED_TRACE(checks);
-            auto* stopper = new StopAfterChecks(checks);
+        for (const long long strips : {0, 1, 2}) {
+            SCOPED_TRACE(strips);
+            auto* stopper = new StopAfterStrips(strips);
             effect->SetProgressController(SP<Core::IProgressController>(stopper));
             SP<IDataVideo> stopped = FrameOfFormat(runtime, format, noisy);
             const cv::Mat before = PlaneOf(*stopped, 0).clone();
             EXPECT_THROW(effect->Process(stopped), EffectStopped);
             EXPECT_TRUE(SamePixels(PlaneOf(*stopped, 0), before));
-            // The progress hears that the run ended, which takes the request.
-            EXPECT_EQ(stopper->events, std::vector<Core::NotifyEvent>{Core::NotifyStopped});
+            // The progress hears the end (its view closes); asked before the run, the stop is heard before
+            // the start is told.
+            EXPECT_EQ(stopper->events, strips == 0 ? std::vector<Core::NotifyEvent>{Core::NotifyStopped}
+                                                   : (std::vector<Core::NotifyEvent>{Core::NotifyStarted,
+                                                                                     Core::NotifyStopped}));
         }
     }
 }
 
-// The wavelet denoise hears a stop request between its levels: the run ends with EffectStopped and the
-// frame as it was.
-TEST_F(OperationEffectsTest, WaveletDenoiseHearsAStopBetweenItsLevels)
+// The wavelet denoise reports its levels as its progress; a stop request between levels ends the run with
+// EffectStopped and the frame as it was.
+TEST_F(OperationEffectsTest, WaveletDenoiseReportsItsLevelsAndHearsAStop)
 {
     cv::Mat noisy(96, 128, CV_8UC3);
     cv::RNG random(11);
@@ -1643,21 +1646,22 @@ TEST_F(OperationEffectsTest, WaveletDenoiseHearsAStopBetweenItsLevels)
     settings.ChromaStrength = 45.0;
     const SP<IOneInputEffectVideo> effect = runtime.One(settings);
 
-    auto* counter = new StopAfterChecks(-1);
+    auto* counter = new StopAfterStrips(-1);
     effect->SetProgressController(SP<Core::IProgressController>(counter));
     SP<IDataVideo> frame = FrameOfFormat(runtime, PIX_FMT_BGR24, noisy);
     effect->Process(frame);
     EXPECT_FALSE(SamePixels(PlaneOf(*frame, 0), noisy));
-    // Asked at the start, before each of four levels of three channels and at the end.
-    EXPECT_EQ(counter->asked, 14);
-    EXPECT_TRUE(counter->events.empty());
+    EXPECT_EQ(counter->maximum, 12);
+    EXPECT_EQ(counter->done, 12);
+    EXPECT_EQ(counter->events, (std::vector<Core::NotifyEvent>{Core::NotifyStarted, Core::NotifyFinished}));
 
-    auto* stopper = new StopAfterChecks(6);
+    auto* stopper = new StopAfterStrips(5);
     effect->SetProgressController(SP<Core::IProgressController>(stopper));
     SP<IDataVideo> stopped = FrameOfFormat(runtime, PIX_FMT_BGR24, noisy);
     EXPECT_THROW(effect->Process(stopped), EffectStopped);
     EXPECT_TRUE(SamePixels(PlaneOf(*stopped, 0), noisy));
-    EXPECT_EQ(stopper->events, std::vector<Core::NotifyEvent>{Core::NotifyStopped});
+    EXPECT_EQ(stopper->done, 5);
+    EXPECT_EQ(stopper->events, (std::vector<Core::NotifyEvent>{Core::NotifyStarted, Core::NotifyStopped}));
 }
 
 // Strengths of 0 and depths below 1 leave the picture as it is.

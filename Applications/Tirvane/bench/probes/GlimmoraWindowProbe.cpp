@@ -5,8 +5,8 @@
 //
 // Scenarios: open, slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
 // auto-segmentation, hdr-lighting, adjust-automatically, effects-apply, border-apply, collage-apply,
-// denoise-intensity, denoise-drag, restore, save, quit-after-open, quit-after-work. A step that waits too
-// long ends the process with an error line on standard error and a non-zero status.
+// denoise-intensity, denoise-drag, denoise-rerelease, restore, save, quit-after-open, quit-after-work. A step
+// that waits too long ends the process with an error line on standard error and a non-zero status.
 //
 // open: the opening alone. Figures: opening_stall_ms (the interface thread's longest stall from the main
 // window's first paint to the view's own copy of the photo on screen) and photo_after_first_paint_ms (the

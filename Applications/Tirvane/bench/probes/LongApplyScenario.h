@@ -27,6 +27,9 @@
 //   released on the last; it ends with the last value's frame on screen, and also reports drag_ms (the
 //   drag's first step to that frame) and drag_to_last_ratio (drag_ms over the direct run of the last value,
 //   the same run's render of it);
+// - denoise-rerelease: as denoise-drag, with the slider also released half way and pressed again, as a hand
+//   that lets go and takes the slider up again would: the half-way value renders the photo, and the last
+//   release comes while it renders and stops it;
 // - restore: the restoration tool opened (the probe installs stand-in restoration models), Restore clicked
 //   once it is enabled, the size question answered "No" (the whole photo is restored).
 //
@@ -102,6 +105,7 @@ public:
         CollageApply,
         DenoiseIntensity,
         DenoiseDrag,
+        DenoiseRerelease,
         Restore
     };
     static constexpr const char* PRESET = "Illuminated Room";
@@ -122,6 +126,7 @@ public:
                                                        {"collage-apply", Apply::CollageApply},
                                                        {"denoise-intensity", Apply::DenoiseIntensity},
                                                        {"denoise-drag", Apply::DenoiseDrag},
+                                                       {"denoise-rerelease", Apply::DenoiseRerelease},
                                                        {"restore", Apply::Restore}};
         for (const auto& [name, named] : names) {
             if (scenario == name) {
@@ -237,7 +242,8 @@ private:
     }
 
     bool Adjusts() const { return m_apply == Apply::HdrLighting || m_apply == Apply::AdjustAutomatically; }
-    bool Intensities() const { return m_apply == Apply::DenoiseIntensity || m_apply == Apply::DenoiseDrag; }
+    bool Intensities() const { return m_apply == Apply::DenoiseIntensity || Drags(); }
+    bool Drags() const { return m_apply == Apply::DenoiseDrag || m_apply == Apply::DenoiseRerelease; }
 
     // The button whose click starts the apply.
     QAbstractButton* Trigger() const
@@ -287,7 +293,7 @@ private:
     void Click()
     {
         const int before = m_view.pictures;
-        if (m_apply == Apply::DenoiseDrag) {
+        if (Drags()) {
             m_watchdog.Start();
             m_clicked = Clock::now();
             DragStep(Intensity(), 1);
@@ -343,8 +349,8 @@ private:
                     return true;
                 }
                 // The drag's end shows once its last value has been released.
-                const Clock::time_point asked = m_apply == Apply::DenoiseDrag ? m_lastStep : m_clicked;
-                if (m_apply == Apply::DenoiseDrag && m_lastStep == Clock::time_point())
+                const Clock::time_point asked = Drags() ? m_lastStep : m_clicked;
+                if (Drags() && m_lastStep == Clock::time_point())
                     return false;
                 if (BusyCursor() || m_view.pictures <= before || m_view.lastPicture <= asked ||
                     !m_view.lastWasFullFrame || !m_menu.closed)
@@ -377,7 +383,7 @@ private:
                             m_menu.shown == Clock::time_point() ? -1 : MsBetween(m_menu.shown, m_ended));
                 if (m_apply == Apply::BorderApply || m_apply == Apply::CollageApply)
                     Finish();
-                if (m_apply == Apply::DenoiseDrag)
+                if (Drags())
                     PrintFigure("drag_ms", MsBetween(m_clicked, m_ended));
                 RunDirectly();
             },
@@ -506,7 +512,7 @@ private:
         }
         const double direct = MsBetween(start, Clock::now());
         PrintFigure("direct_apply_ms", direct);
-        if (m_apply == Apply::DenoiseDrag && direct > 0)
+        if (Drags() && direct > 0)
             PrintFigure("drag_to_last_ratio", MsBetween(m_clicked, m_ended) / direct);
         // The frame events of the step are handled before the turn that ends the watch.
         QTimer::singleShot(0, this, [this] {
@@ -707,6 +713,10 @@ private:
         }
         const int to = slider->minimum() + (m_dragFrom - slider->minimum()) / 3;
         slider->setValue(m_dragFrom + (to - m_dragFrom) * step / DRAG_VALUES);
+        if (m_apply == Apply::DenoiseRerelease && step == DRAG_VALUES / 2) {
+            emit slider->sliderReleased();
+            emit slider->sliderPressed();
+        }
         if (step == DRAG_VALUES) {
             emit slider->sliderReleased();
             m_lastStep = Clock::now();

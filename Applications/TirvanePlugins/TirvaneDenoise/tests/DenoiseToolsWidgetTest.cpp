@@ -8,6 +8,7 @@
 #include <TirvaneDenoise/UI/EffectPresetSettingsWidget.h>
 #include <TirvaneDenoise/UI/EffectPresetTabWidget.h>
 
+#include <TirvaneUtil/UI/ProgressBar/ProgressBarController.h>
 #include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
 #include <TirvaneUtil/Utils/DocumentWork.h>
@@ -54,6 +55,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -274,6 +276,61 @@ TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndRefusesOthe
         [&] { return Button(dusk)->IsApplied() && !m_panel->GetWork().IsBusy(); }, LARGE_RENDER_MS));
     EXPECT_EQ(Steps(), 1u);
     EXPECT_FALSE(Button(room)->IsApplied());
+}
+
+// A preset's rendering, started by its click or by its intensity's release, shows its progress in a bar
+// along the button's bottom edge, which moves with the denoise's strips and goes when the step is there;
+// no modal progress dialog comes up, so the window's keys and clicks go on being heard.
+TEST_F(DenoiseToolsWidgetTest, APresetsRenderingShowsItsProgressOnItsButton)
+{
+    // Tall enough for the denoise to run in two strips.
+    Open(1200, 1100);
+    // The editing window's progress views, as the buttons ask for them.
+    ProgressBarController views;
+    views.SetWorkspaceController(m_document->document);
+    const QModelIndex room = Preset(ILLUMINATED_ROOM);
+    auto* progress = Button(room)->findChild<QProgressBar*>(QStringLiteral("presetProgress"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(progress->isVisible());
+    // The bar is watched without asking the document anything: a release's render holds the document
+    // until its step is there.
+    const auto watch = [&](unsigned steps) {
+        int most = -1;
+        bool modal = false;
+        const bool ended = Testing::WaitForCondition(
+            [&] {
+                if (progress->isVisible())
+                    most = std::max(most, progress->value());
+                modal = modal || QApplication::activeModalWidget() != nullptr;
+                return most >= 0 && !progress->isVisible();
+            },
+            LARGE_RENDER_MS);
+        EXPECT_TRUE(ended) << "the bar showed and went";
+        EXPECT_GT(most, 0) << "the bar moved before the end";
+        EXPECT_FALSE(modal) << "a modal dialog came up";
+        EXPECT_TRUE(WaitForSteps(steps, LARGE_RENDER_MS));
+        const QRect bar = progress->geometry();
+        EXPECT_TRUE(bar.left() >= 0 && bar.right() < Button(room)->width() &&
+                    bar.bottom() < Button(room)->height())
+            << "the bar lies within the button";
+    };
+
+    {
+        SCOPED_TRACE("the preset's click");
+        Button(room)->click();
+        ASSERT_TRUE(m_panel->GetWork().IsBusy());
+        watch(1);
+    }
+
+    auto* intensity =
+        Button(room)->findChild<TirvanePresets::IntensityWidget*>(QStringLiteral("intensitySlider"));
+    ASSERT_NE(intensity, nullptr);
+    emit intensity->sliderPressed();
+    intensity->setValue(intensity->minimum() + (intensity->value() - intensity->minimum()) / 3);
+    SCOPED_TRACE("the intensity's release");
+    emit intensity->sliderReleased();
+    ASSERT_TRUE(m_panel->GetWork().IsBusy());
+    watch(2);
 }
 
 // The busy cursor shows.

@@ -100,6 +100,8 @@ void FrameOutput::SetFormats(const Proc::SettingsColorspaceConverter& settings)
     m_formats = settings.Formats;
     m_pickNearest = settings.PickNearest;
     m_pad = settings.PadColor;
+    std::lock_guard<std::mutex> shown(m_shownMutex);
+    m_shown = ShownFrame();
 }
 
 SP<Proc::IDataVideo> FrameOutput::HandOut(const SP<Proc::IDataVideo>& frame) const
@@ -184,7 +186,24 @@ SP<Proc::IDataVideo> FrameOutput::MarkedFrameLocked() const
 
 SP<Proc::IDataVideo> FrameOutput::FrameWithMask() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    std::unique_lock<std::recursive_mutex> lock(m_document.Mutex(), std::try_to_lock);
+    if (!lock.owns_lock()) {
+        {
+            std::lock_guard<std::mutex> shown(m_shownMutex);
+            if (m_shown.frame && m_shown.revision == m_document.GetHistory().Revision())
+                return m_shown.frame;
+        }
+        lock.lock();
+    }
+    const std::uint64_t revision = m_document.GetHistory().Revision();
+    SP<Proc::IDataVideo> frame = FrameWithMaskLocked();
+    std::lock_guard<std::mutex> shown(m_shownMutex);
+    m_shown = ShownFrame{revision, frame};
+    return frame;
+}
+
+SP<Proc::IDataVideo> FrameOutput::FrameWithMaskLocked() const
+{
     if (const SP<Proc::IDataVideo> marked = MarkedFrameLocked())
         return HandOut(marked);
     SP<Proc::IDataVideo> frame = m_document.CurrentFrameLocked();

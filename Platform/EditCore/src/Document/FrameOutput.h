@@ -11,6 +11,7 @@
 #include <MediaCore/Settings/SettingsColorspaceConverter.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ public:
     // The basic frame of the latest package of that name; the current frame when there is none.
     SP<Proc::IDataVideo> PackageFrame(const std::string& name) const;
     // The current frame with the unselected pixels greyed; a selection of background-removal marks is not
-    // a plain selection and leaves the frame as it is.
+    // a plain selection and leaves the frame as it is. While another thread holds the lock (a release's
+    // render), the frame last handed out is handed out again when the history has not changed since:
+    // the view that asks is not kept waiting for the render.
     SP<Proc::IDataVideo> FrameWithMask() const;
     // Makes, where the current step has object-removal marks, the frame FrameWithMask hands out with them,
     // on the thread that made the step, so that the view that asks for it once told of the step finds it
@@ -73,6 +76,14 @@ private:
     // The current frame with its object-removal marks shown, made once per frame, marks and colour; null
     // when the current step has no such marks. Under the lock.
     SP<Proc::IDataVideo> MarkedFrameLocked() const;
+    SP<Proc::IDataVideo> FrameWithMaskLocked() const;
+
+    // The frame FrameWithMask handed out last, with the history's revision it was made at.
+    struct ShownFrame
+    {
+        std::uint64_t revision = 0;
+        SP<Proc::IDataVideo> frame;
+    };
 
     IDocumentCore& m_document;
     ShapeStore& m_shapes;
@@ -82,6 +93,8 @@ private:
     bool m_pickNearest = true;
     Proc::Color m_pad{0, 0, 0, 255};
     mutable MarkedFrame m_marked;
+    mutable std::mutex m_shownMutex;
+    mutable ShownFrame m_shown;
 };
 
 }  // namespace DovizIded

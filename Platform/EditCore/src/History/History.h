@@ -2,6 +2,7 @@
 
 #include "History/HistoryStep.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ class History
 {
 public:
     History();
+    History(const History& other);
+    History& operator=(const History& other);
 
     int Current() const { return m_current; }
     int Last() const { return static_cast<int>(m_steps.size()) - 1; }
@@ -26,6 +29,9 @@ public:
     HistoryStep& At(int index) { return *m_steps.at(static_cast<std::size_t>(index)); }
     // -1 gives the current step; DovizIdedException for a step the history does not hold.
     int Resolve(int step) const;
+    // Changes with every change of the steps, the position or the grouping: what was made of the history
+    // knows by it, without the lock, whether the history is still as it was made of.
+    std::uint64_t Revision() const { return m_revision.load(); }
 
     // Starts the history with the opened image; returns the ids the old history held.
     std::vector<std::uint64_t> Reset(HistoryStep opened);
@@ -60,6 +66,7 @@ private:
     std::uint64_t m_nextGroup = 1;
     std::uint64_t m_group = 0;
     int m_groupDepth = 0;
+    std::atomic<std::uint64_t> m_revision{0};
 };
 
 }  // namespace DovizIded

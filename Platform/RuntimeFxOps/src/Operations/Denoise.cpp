@@ -72,23 +72,36 @@ void DenoiseColours(Proc::IDataVideo& frame, bool inPlace,
 // and half the search window (21) of OpenCV's defaults.
 constexpr int NON_LOCAL_MEANS_REACH = 7 / 2 + 21 / 2;
 // Large pictures are denoised in strips of at least this many rows, each with the rows it reads on either
-// side: between strips the run hears a stop request. A strip of real rows on
+// side: between strips the run reports its progress and hears a stop request. A strip of real rows on
 // either side gives each of its own rows what the whole picture gives them.
 constexpr int NON_LOCAL_MEANS_STRIP_ROWS = 512;
 
-// The stop checks of long work in steps: a stop request of the progress controller heard before a step
-// (or at the end) tells the progress that the run ended (the request is taken) and throws EffectStopped,
-// so that the caller learns that there is no result. The steps are not told as progress: a run that told
-// its start would bring up the window's modal progress dialog, which the denoise tool's own keys and
-// clicks must not wait behind.
-class StopChecks
+// A run of long work in steps, told to a progress controller: a stop request heard before a step (or at
+// the end) tells the progress that the run ended (its view closes, and the request is taken) and throws
+// EffectStopped, so that the caller learns that there is no result. A request made before the run is
+// heard before the start is told, which would take it back.
+class ProgressSteps
 {
 public:
-    StopChecks(Core::IProgressController& progress, const char* what) : m_progress(progress), m_what(what)
+    ProgressSteps(Core::IProgressController& progress, long long steps, const char* what)
+        : m_progress(progress), m_what(what)
     {
         StopWhenAsked();
+        m_progress.Notify(Core::NotifyStarted);
+        m_progress.SetMaximum(steps);
+        m_progress.SetProgress(0);
     }
-    // Before a step, and after the last.
+    // Before a step.
+    void Next() { StopWhenAsked(); }
+    // After a step.
+    void Done() { m_progress.IncProgress(1); }
+    void Finish()
+    {
+        StopWhenAsked();
+        m_progress.Notify(Core::NotifyFinished);
+    }
+
+private:
     void StopWhenAsked()
     {
         if (!m_progress.CheckForStop())
@@ -97,7 +110,6 @@ public:
         BOOST_THROW_EXCEPTION(AddStack(Proc::EffectStopped(std::string(m_what) + " was stopped")));
     }
 
-private:
     Core::IProgressController& m_progress;
     const char* m_what;
 };
@@ -108,10 +120,10 @@ void NonLocalMeansInStrips(const cv::Mat& colours, cv::Mat& result, float luma, 
                            Core::IProgressController& progress)
 {
     const int strips = std::max(1, colours.rows / NON_LOCAL_MEANS_STRIP_ROWS);
-    StopChecks checks(progress, "The non-local-means denoise");
+    ProgressSteps steps(progress, strips, "The non-local-means denoise");
     result.create(colours.size(), colours.type());
     for (int strip = 0; strip < strips; ++strip) {
-        checks.StopWhenAsked();
+        steps.Next();
         const int first = static_cast<int>(static_cast<long long>(colours.rows) * strip / strips);
         const int end = static_cast<int>(static_cast<long long>(colours.rows) * (strip + 1) / strips);
         const int from = std::max(0, first - NON_LOCAL_MEANS_REACH);
@@ -123,13 +135,14 @@ void NonLocalMeansInStrips(const cv::Mat& colours, cv::Mat& result, float luma, 
         else
             cv::fastNlMeansDenoisingColored(read, denoised, luma, chroma);
         denoised.rowRange(first - from, end - from).copyTo(result.rowRange(first, end));
+        steps.Done();
     }
-    checks.StopWhenAsked();
+    steps.Finish();
 }
 
 // Non-local-means denoise of luma and chroma apart (OpenCV's fastNlMeansDenoisingColored: LumaStrength
-// is its h, ChromaStrength its hColor; grey frames take LumaStrength alone). It runs strip by strip;
-// stopped, it leaves the frame as it was and throws EffectStopped.
+// is its h, ChromaStrength its hColor; grey frames take LumaStrength alone). It runs strip by strip with
+// its progress reported; stopped, it leaves the frame as it was and throws EffectStopped.
 class DenoiseChromaLuma : public OperationOneInput<SettingsEffectDenoiseChromaLuma>
 {
 public:
@@ -235,8 +248,8 @@ void Shrink(cv::Mat& detail, float threshold)
 // channel is smoothed by the dilated B3 spline (sepFilter2D), the difference is the level's detail,
 // which is shrunk (garrote) by strength times the deviation unit noise keeps at that level, and the channel
 // becomes the sum of the shrunk details and the last smooth. Levels whose kernel spans the image, or
-// whose threshold is below SMALLEST_THRESHOLD, end the decomposition. A stop is heard before each level.
-void ShrinkChannel(cv::Mat& channel, int depth, double strength, StopChecks& checks)
+// whose threshold is below SMALLEST_THRESHOLD, end the decomposition. Each level is a step of the run.
+void ShrinkChannel(cv::Mat& channel, int depth, double strength, ProgressSteps& steps)
 {
     if (strength <= 0.0)
         return;
@@ -247,7 +260,7 @@ void ShrinkChannel(cv::Mat& channel, int depth, double strength, StopChecks& che
         const double threshold = strength * LevelNoise(level);
         if (threshold < SMALLEST_THRESHOLD || 4 * (1 << level) >= extent)
             break;
-        checks.StopWhenAsked();
+        steps.Next();
         const cv::Mat kernel = DilatedKernel(level);
         cv::Mat next;
         cv::sepFilter2D(smooth, next, CV_32F, kernel, kernel, cv::Point(-1, -1), 0.0, cv::BORDER_REFLECT);
@@ -255,6 +268,7 @@ void ShrinkChannel(cv::Mat& channel, int depth, double strength, StopChecks& che
         Shrink(detail, static_cast<float>(threshold));
         result += detail;
         smooth = next;
+        steps.Done();
     }
     result += smooth;
     channel = result;
@@ -262,8 +276,8 @@ void ShrinkChannel(cv::Mat& channel, int depth, double strength, StopChecks& che
 
 // Stationary (overcomplete) wavelet shrinkage of luma and chroma apart, in the YCrCb space; Depth levels
 // at most (a Depth below 1 does nothing), LumaStrength and ChromaStrength are the noise deviations, in
-// 8-bit levels, that the shrinkage of each removes. Stopped between levels, it leaves the frame as it was and
-// throws EffectStopped.
+// 8-bit levels, that the shrinkage of each removes. Its progress goes level by level; stopped, it leaves the
+// frame as it was and throws EffectStopped.
 class DenoiseOvercompleteWavelet : public OperationOneInput<SettingsEffectDenoiseOvercompleteWavelet>
 {
 public:
@@ -281,14 +295,15 @@ protected:
         const double chroma = LimitStrength(s.ChromaStrength);
         if (depth < 1 || (luma <= 0.0 && chroma <= 0.0))
             return;
-        // A stop is heard between levels; the frame is written once all have run.
+        // The levels of each channel are the run's steps; the frame is written once all have run.
         DenoiseColours(*frame, true, [&](const cv::Mat& colours, cv::Mat& result) {
-            StopChecks checks(*GetProgressController(), "The wavelet denoise");
+            ProgressSteps steps(*GetProgressController(), static_cast<long long>(depth) * colours.channels(),
+                                "The wavelet denoise");
             if (colours.channels() == 1) {
                 cv::Mat channel;
                 colours.convertTo(channel, CV_32F);
-                ShrinkChannel(channel, depth, luma, checks);
-                checks.StopWhenAsked();
+                ShrinkChannel(channel, depth, luma, steps);
+                steps.Finish();
                 channel.convertTo(result, CV_8U);
                 return;
             }
@@ -297,10 +312,10 @@ protected:
             ycrcb.convertTo(ycrcb, CV_32F);
             std::vector<cv::Mat> channels;
             cv::split(ycrcb, channels);
-            ShrinkChannel(channels[0], depth, luma, checks);
-            ShrinkChannel(channels[1], depth, chroma, checks);
-            ShrinkChannel(channels[2], depth, chroma, checks);
-            checks.StopWhenAsked();
+            ShrinkChannel(channels[0], depth, luma, steps);
+            ShrinkChannel(channels[1], depth, chroma, steps);
+            ShrinkChannel(channels[2], depth, chroma, steps);
+            steps.Finish();
             cv::merge(channels, ycrcb);
             ycrcb.convertTo(ycrcb, CV_8U);
             cv::cvtColor(ycrcb, result, cv::COLOR_YCrCb2BGR);

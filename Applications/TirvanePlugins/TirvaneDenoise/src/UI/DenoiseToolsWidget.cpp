@@ -99,6 +99,8 @@ DenoiseToolsWidget::DenoiseToolsWidget(const std::weak_ptr<IPaintTool>& paintToo
     ObjectsConnector::registerReceiver(Int::ACTIVATE_TOOL_WIDGET, this, SLOT(OnCurrentToolsChanged(int)));
     ObjectsConnector::registerEmitter(Int::PROGRESS_DESCRIPTION_CHANGED, this,
                                       SIGNAL(setProgressDescription(QString)));
+    ObjectsConnector::registerEmitter(Int::SET_PROGRESS_BAR_WIDGET, this,
+                                      SIGNAL(setProgressBarType(ProgressBarWidgetType)));
 
     // A denoise that ends shows what the document ended with: a failed or refused one leaves no preset
     // chosen that the document does not carry, and the values of the step it made stand in the sliders
@@ -220,6 +222,8 @@ void DenoiseToolsWidget::ApplyNeuralPackage()
         DovizIded::IEffectSettings::ConstPtr(new DovizIded::DeepDenoiserSettings(neural)));
     settings.GetPackage().SetName(DEEP_DENOISE_PACKAGE());
     settings.SetEnabled(false);
+    // The neural denoise belongs to no preset button: its progress shows in the window's progress dialog.
+    emit setProgressBarType(ProgressBarWidgetType::Dialog);
     m_impl->work->Run(
         [drawer, settings] { drawer->ApplyEffectsSettings(settings, std::map<std::string, int>()); });
     if (DovizIded::IStatisticsEventHandler* statistics = document->GetStatisticsEventHandler())

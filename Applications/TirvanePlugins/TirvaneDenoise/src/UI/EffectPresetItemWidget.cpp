@@ -3,6 +3,7 @@
 
 #include "Ui_EffectPresetItemWidget.h"
 
+#include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
 
 #include <TirvanePresetsUtil/EffectPresets/EffectPresetModel.h>
@@ -21,6 +22,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -37,14 +39,25 @@ const char* const ITEM_CONTEXT = "Zelbor::Tirvane::TirvaneDenoise::EffectPresetI
 const QPoint POPUP_OFFSET(28, 24);
 // The style property that tells the style sheet whether the preset is applied.
 const char* const INTENSITY_PROPERTY = "Intensity";
+// The progress bar along the bottom edge: its height and its distance from the edges.
+constexpr int PROGRESS_HEIGHT = 6;
+constexpr int PROGRESS_MARGIN = 4;
 
 }  // namespace
 
 EffectPresetItemWidget::EffectPresetItemWidget(QWidget* parent)
-    : ToolButtonWithImage(parent), m_ui(std::make_unique<Ui_EffectPresetItemWidget>())
+    : ToolButtonWithImage(parent),
+      m_ui(std::make_unique<Ui_EffectPresetItemWidget>()),
+      m_progress(new ProgressController(this))
 {
     m_ui->setupUi(this);
     m_ui->intensitySlider->hide();
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("presetProgress"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_progressBar->hide();
     m_ui->effectPresetName->setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(WIDTH, HEIGHT);
     setCheckable(true);
@@ -69,8 +82,11 @@ EffectPresetItemWidget::EffectPresetItemWidget(QWidget* parent)
     ObjectsConnector::registerEmitter(
         Int::TRACK_EVENT_STRING, this,
         SIGNAL(trackEventString(const std::string&, const DovizIded::ParamListString&)));
-    ObjectsConnector::registerEmitter(Int::SET_PROGRESS_BAR_WIDGET, this,
-                                      SIGNAL(setProgressBarType(ProgressBarWidgetType)));
+    ObjectsConnector::registerEmitter(Int::SET_PROGRESS_BAR, this,
+                                      SIGNAL(setProgressBar(const IProgressBar*)));
+    // A release of the intensity renders the preset again: its progress shows here too, also after the
+    // settings popup had it shown there.
+    connect(m_ui->intensitySlider, &QSlider::sliderPressed, this, &EffectPresetItemWidget::ReportHere);
 
     connect(m_ui->settingsBtn, &QToolButton::clicked, this, [this] {
         emit trackEventString(DovizIded::IStatisticsEventHandler::NAME_DENOISE_SETTINGS_CLICK,
@@ -79,7 +95,10 @@ EffectPresetItemWidget::EffectPresetItemWidget(QWidget* parent)
     UpdateInfo();
 }
 
-EffectPresetItemWidget::~EffectPresetItemWidget() = default;
+EffectPresetItemWidget::~EffectPresetItemWidget()
+{
+    m_progress->ResetProgressBar(nullptr);
+}
 
 void EffectPresetItemWidget::SetPersistentIndex(const QPersistentModelIndex& index)
 {
@@ -155,8 +174,54 @@ void EffectPresetItemWidget::setModelData(int role, const QVariant& value)
 void EffectPresetItemWidget::OnApplyChanged(bool applied)
 {
     if (applied)
-        emit setProgressBarType(ProgressBarWidgetType::Dialog);
+        ReportHere();
     setModelData(Model::AppliedRole, applied);
+}
+
+void EffectPresetItemWidget::ReportHere()
+{
+    emit setProgressBar(this);
+}
+
+void EffectPresetItemWidget::OnStarted()
+{
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->show();
+    m_progressBar->raise();
+}
+
+void EffectPresetItemWidget::OnFinished(Core::NotifyEvent)
+{
+    m_progressBar->hide();
+}
+
+void EffectPresetItemWidget::SetValue(int percent)
+{
+    if (percent >= 0)
+        m_progressBar->setValue(percent);
+}
+
+SP<Core::IProgressController> EffectPresetItemWidget::GetProgressController() const
+{
+    return SP<Core::IProgressController>(m_progress.get());
+}
+
+void EffectPresetItemWidget::SetInfiniteProgress(bool infinite)
+{
+    m_progressBar->setRange(0, infinite ? 0 : 100);
+}
+
+bool EffectPresetItemWidget::IsRendering() const
+{
+    return m_progressBar->isVisible();
+}
+
+void EffectPresetItemWidget::resizeEvent(QResizeEvent* event)
+{
+    ToolButtonWithImage::resizeEvent(event);
+    m_progressBar->setGeometry(PROGRESS_MARGIN, height() - PROGRESS_MARGIN - PROGRESS_HEIGHT,
+                               width() - 2 * PROGRESS_MARGIN, PROGRESS_HEIGHT);
 }
 
 void EffectPresetItemWidget::OnRenameTrigger()

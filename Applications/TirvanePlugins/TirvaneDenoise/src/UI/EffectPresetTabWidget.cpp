@@ -178,6 +178,8 @@ void EffectPresetTabWidget::FinishRenderings()
 {
     for (const auto& group : m_groups) {
         for (EffectPresetItemWidget* button : group->buttons) {
+            if (button->IsRendering())
+                button->OnFinished(Core::NotifyFinished);
             EffectPresetSettingsWidget* popup = button->GetSettingsWidget();
             if (popup && popup->IsRunning())
                 popup->OnFinished(Core::NotifyFinished);

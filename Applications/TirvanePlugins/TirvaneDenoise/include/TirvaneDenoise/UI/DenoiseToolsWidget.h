@@ -2,6 +2,7 @@
 
 #include <TirvaneDenoise/TirvaneDenoiseExport.h>
 
+#include <TirvaneUtil/UI/ProgressBar/ProgressBarWidgetType.h>
 #include <TirvaneUtil/UI/Tools/ToolWidget.h>
 #include <TirvaneUtil/Workspace/DocumentBinding.h>
 #include <TirvaneUtil/Workspace/DrawerEventHandlerUI.h>
@@ -67,6 +68,7 @@ public:
 
 signals:
     void setProgressDescription(QString text);
+    void setProgressBarType(ProgressBarWidgetType type);
 
 public slots:
     void ApplyDeepDenoise();

@@ -2,7 +2,7 @@
 
 #include <TirvaneDenoise/TirvaneDenoiseExport.h>
 
-#include <TirvaneUtil/UI/ProgressBar/ProgressBarWidgetType.h>
+#include <TirvaneUtil/UI/ProgressBar/IProgressBar.h>
 #include <TirvaneUtil/UI/ToolButtonWithImage.h>
 
 #include <EditCore/Statistics/ParamListString.h>
@@ -14,8 +14,13 @@
 #include <memory>
 #include <string>
 
+class QProgressBar;
+
 namespace Zelbor {
 namespace Tirvane {
+
+class ProgressController;
+
 namespace TirvaneDenoise {
 
 class EffectPresetSettingsWidget;
@@ -23,8 +28,9 @@ class Ui_EffectPresetItemWidget;
 
 // The button of one denoise preset: its picture and name; toggling it applies or un-applies the preset.
 // An applied preset shows its intensity slider (blending presets) and its settings button with the slider
-// popup; user presets can be renamed and removed.
-class TIRVANEDENOISE_EXPORT EffectPresetItemWidget : public ToolButtonWithImage
+// popup; user presets can be renamed and removed. The renderings it starts (its click, its intensity's
+// release) show their progress in a thin bar along its bottom edge.
+class TIRVANEDENOISE_EXPORT EffectPresetItemWidget : public ToolButtonWithImage, public IProgressBar
 {
     Q_OBJECT
 
@@ -43,9 +49,17 @@ public:
     void setModelData(int role, const QVariant& value);
     EffectPresetSettingsWidget* GetSettingsWidget() const { return m_settings; }
 
+    // The progress of the preset's rendering.
+    void OnStarted() override;
+    void OnFinished(Core::NotifyEvent event) override;
+    void SetValue(int percent) override;
+    SP<Core::IProgressController> GetProgressController() const override;
+    void SetInfiniteProgress(bool infinite) override;
+    bool IsRendering() const;
+
 signals:
     void trackEventString(const std::string& name, const DovizIded::ParamListString& parameters);
-    void setProgressBarType(ProgressBarWidgetType type);
+    void setProgressBar(const IProgressBar* progressBar);
 
 public slots:
     void OnApplyChanged(bool applied);
@@ -54,11 +68,17 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The document's renderings report to this button from now on.
+    void ReportHere();
+
     std::unique_ptr<Ui_EffectPresetItemWidget> m_ui;
     QPersistentModelIndex m_index;
     QPointer<EffectPresetSettingsWidget> m_settings;
+    QProgressBar* m_progressBar = nullptr;
+    SP<ProgressController> m_progress;
 };
 
 }  // namespace TirvaneDenoise

@@ -40,7 +40,7 @@ public:
 
     void SetModel(QAbstractItemModel* model);
     const std::vector<std::shared_ptr<PresetGroup>>& GetGroups() const { return m_groups; }
-    // Ends the rendering shown by any slider popup: the document has shown its result.
+    // Ends the rendering shown by any preset button or slider popup: the document has shown its result.
     void FinishRenderings();
 
 public slots:
