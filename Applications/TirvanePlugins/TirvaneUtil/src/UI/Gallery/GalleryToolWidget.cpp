@@ -34,8 +34,8 @@ namespace {
 
 // The settings page's shared controls as the gallery configurations name them: the two colours, the
 // corner rounding and the width.
-const std::string COLOR = "color", COLOR_OUTLINE = "colorOutline";
-const std::string SLIDER_RADIUS = "sliderRadius", SLIDER_WIDTH = "sliderWidth";
+const std::string FRAME_COLOR = "color", FRAME_SECOND_COLOR = "colorOutline";
+const std::string FRAME_RADIUS = "sliderRadius", FRAME_WIDTH = "sliderWidth";
 
 }  // namespace
 
@@ -340,20 +340,20 @@ void GalleryToolWidget::ShowFrameSettings(const Proc::Color& color, const Proc::
                                           double width)
 {
     GallerySettingsControls& controls = m_impl->gallery->Controls();
-    controls.SetColor(COLOR, color);
-    controls.SetColor(COLOR_OUTLINE, second);
-    controls.SetValue(SLIDER_RADIUS, radius);
-    controls.SetValue(SLIDER_WIDTH, width);
+    controls.SetColor(FRAME_COLOR, color);
+    controls.SetColor(FRAME_SECOND_COLOR, second);
+    controls.SetValue(FRAME_RADIUS, radius);
+    controls.SetValue(FRAME_WIDTH, width);
 }
 
 void GalleryToolWidget::ReadFrameSettings(Proc::Color& color, Proc::Color& second, double& radius,
                                           double& width) const
 {
     const GallerySettingsControls& controls = m_impl->gallery->Controls();
-    controls.GetColor(COLOR, color);
-    controls.GetColor(COLOR_OUTLINE, second);
-    controls.GetValue(SLIDER_RADIUS, radius);
-    controls.GetValue(SLIDER_WIDTH, width);
+    controls.GetColor(FRAME_COLOR, color);
+    controls.GetColor(FRAME_SECOND_COLOR, second);
+    controls.GetValue(FRAME_RADIUS, radius);
+    controls.GetValue(FRAME_WIDTH, width);
 }
 
 void GalleryToolWidget::OnBackClicked()
