@@ -52,9 +52,10 @@
 
 #include "WindowScenario.h"
 
+#include <TirvaneUtil/Utils/AutoSegmentation.h>
+
 #include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Drawer/IDovizIdedDrawerPainter.h>
-#include <EditCore/Effects/SegmentationSettings.h>
 #include <EditCore/History/IDovizIdedUndoBase.h>
 #include <EditCore/Painters/SettingsBrush.h>
 #include <EditCore/Shapes/ShapeType.h>
@@ -470,20 +471,8 @@ private:
         }
         DovizIded::EffectsSettings settings;
         if (m_apply == Apply::AutoSegmentation) {
-            // As the panel asks for it: the neural segmentation of the downloaded libraries' model.
-            Proc::SettingsEffectSegmentation segmentation;
-            segmentation.Mode = 0;
-            segmentation.Value1 = 255;
-            segmentation.Value2 = 0;
-            segmentation.Value3 = 255;
-            segmentation.MorphologySize = 0;
-            segmentation.Flag1 = false;
-            segmentation.Flag2 = true;
-            segmentation.Parameter = RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries);
-            settings.GetPackage().SetName(
-                DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
-            settings.GetEffects().push_back(
-                SP<DovizIded::SegmentationSettings>(new DovizIded::SegmentationSettings(segmentation)));
+            // As the panel asks for it.
+            settings = Tirvane::AutoSegmentation::Package();
         } else {
             settings = drawer->GetSettingsCore(-1).GetEffectsSettings();
         }

@@ -4,6 +4,8 @@
 // is found, and the panel while the result is pending.
 #include <TirvaneBackgroundRemove/UI/EraseBackgroundToolsWidget.h>
 
+#include <TirvaneUtil/Utils/AutoSegmentation.h>
+
 #include "BackgroundRemoveTestSupport.h"
 #include "PanelTestSupport.h"
 
@@ -116,7 +118,7 @@ Zelbor::Testing::TemporaryAppData* AutoSegmentationTest::s_appData = nullptr;
 
 TEST_F(AutoSegmentationTest, TheButtonHandsOverTheNeuralSegmentationOfTheLibrariesFolder)
 {
-    const Proc::SettingsEffectSegmentation settings = EraseBackgroundToolsWidget::AutoSegmentationSettings();
+    const Proc::SettingsEffectSegmentation settings = AutoSegmentation::Settings();
     EXPECT_EQ(settings.Mode, 0);
     EXPECT_EQ(std::vector<int>({settings.Value1, settings.Value2, settings.Value3, settings.MorphologySize}),
               std::vector<int>({255, 0, 255, 0}));

@@ -135,34 +135,52 @@ TEST_F(UndoWidgetTest, WhileTheCoreIsBusyForAnotherUndoAndRedoAreHeld)
     EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return m_drawer->GetCurrentPosition() == position - 1; }));
 }
 
+// The panel in a shown, active window beside a focusable stand-in of the photo's view, a slider's number box
+// and a text field, its actions under the editor's undo and redo keys.
+class UndoWidgetKeysTest : public UndoWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        UndoWidgetTest::SetUp();
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        m_view = new QWidget(m_window.get());
+        m_view->setFocusPolicy(Qt::StrongFocus);
+        m_view->setMinimumSize(100, 100);
+        m_number = new ValidationSpinBox(m_window.get());
+        m_number->setRange(-100, 100);
+        m_text = new QLineEdit(m_window.get());
+        layout->addWidget(m_view);
+        layout->addWidget(m_number);
+        layout->addWidget(m_text);
+        m_panel->setParent(m_window.get());
+        layout->addWidget(m_panel.get());
+        m_panel->UndoAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        m_panel->RedoAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        m_window->show();
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void TearDown() override
+    {
+        // The fixture keeps the panel: it leaves the window before the window goes.
+        m_panel->setParent(nullptr);
+        m_window.reset();
+        UndoWidgetTest::TearDown();
+    }
+
+    std::unique_ptr<QWidget> m_window;
+    QWidget* m_view = nullptr;
+    ValidationSpinBox* m_number = nullptr;
+    QLineEdit* m_text = nullptr;
+};
+
 // The keys are not lost to a busy core: Ctrl+Z twice and Ctrl+Shift+Z pressed meanwhile, with the focus
 // on the photo's view or in a number box, are carried out in this order once the work ends. Typed into a
 // text field, Ctrl+Z stays the field's own then too.
-TEST_F(UndoWidgetTest, UndoAndRedoKeysPressedWhileTheCoreIsBusyAreCarriedOutWhenTheWorkEnds)
+TEST_F(UndoWidgetKeysTest, UndoAndRedoKeysPressedWhileTheCoreIsBusyAreCarriedOutWhenTheWorkEnds)
 {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* view = new QWidget(&window);
-    view->setFocusPolicy(Qt::StrongFocus);
-    view->setMinimumSize(100, 100);
-    auto* number = new ValidationSpinBox(&window);
-    auto* text = new QLineEdit(&window);
-    layout->addWidget(view);
-    layout->addWidget(number);
-    layout->addWidget(text);
-    m_panel->setParent(&window);
-    layout->addWidget(m_panel.get());
-    struct Unparent
-    {
-        QWidget* panel;
-        ~Unparent() { panel->setParent(nullptr); }
-    } unparent{m_panel.get()};
-    m_panel->UndoAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_panel->RedoAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-
     for (const int strength : {20, 40, 60})
         m_drawer->ApplyEffectsSettings(Vibrance(strength), {});
     ASSERT_TRUE(Settled(true, false));
@@ -172,16 +190,16 @@ TEST_F(UndoWidgetTest, UndoAndRedoKeysPressedWhileTheCoreIsBusyAreCarriedOutWhen
     emit work.boolSignal(true);
     ASSERT_TRUE(Settled(false, false));
 
-    view->setFocus();
-    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-    number->setFocus();
-    QTest::keyClick(number, Qt::Key_Z, Qt::ControlModifier);
-    view->setFocus();
-    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    text->setFocus();
-    QTest::keyClicks(text, QStringLiteral("abc"));
-    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text->text(), QString());
+    m_view->setFocus();
+    QTest::keyClick(m_view, Qt::Key_Z, Qt::ControlModifier);
+    m_number->setFocus();
+    QTest::keyClick(m_number, Qt::Key_Z, Qt::ControlModifier);
+    m_view->setFocus();
+    QTest::keyClick(m_view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    m_text->setFocus();
+    QTest::keyClicks(m_text, QStringLiteral("abc"));
+    QTest::keyClick(m_text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_text->text(), QString());
     QCoreApplication::processEvents();
     EXPECT_EQ(m_drawer->GetCurrentPosition(), position) << "nothing runs while the core is busy";
 
@@ -195,50 +213,29 @@ TEST_F(UndoWidgetTest, UndoAndRedoKeysPressedWhileTheCoreIsBusyAreCarriedOutWhen
 
 // The undo and redo keys reach the document wherever the focus is, a slider's number box after a value
 // was typed and entered too; only a field where text is typed keeps them for its own undo.
-TEST_F(UndoWidgetTest, TheUndoAndRedoKeysReachTheDocumentFromANumberBoxButNotFromATextField)
+TEST_F(UndoWidgetKeysTest, TheUndoAndRedoKeysReachTheDocumentFromANumberBoxButNotFromATextField)
 {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* number = new ValidationSpinBox(&window);
-    number->setRange(-100, 100);
-    auto* text = new QLineEdit(&window);
-    layout->addWidget(number);
-    layout->addWidget(text);
-    m_panel->setParent(&window);
-    layout->addWidget(m_panel.get());
-    // The fixture keeps the panel: it leaves the window before the window goes.
-    struct Unparent
-    {
-        QWidget* panel;
-        ~Unparent() { panel->setParent(nullptr); }
-    } unparent{m_panel.get()};
-    m_panel->UndoAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_panel->RedoAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-
     m_drawer->ApplyEffectsSettings(Vibrance(30), {});
     m_drawer->ApplyEffectsSettings(Vibrance(60), {});
     ASSERT_TRUE(Settled(true, false));
     const int position = m_drawer->GetCurrentPosition();
 
-    number->setFocus();
-    number->selectAll();
-    QTest::keyClicks(number, QStringLiteral("-60"));
-    QTest::keyClick(number, Qt::Key_Return);
-    EXPECT_EQ(number->value(), -60);
-    QTest::keyClick(number, Qt::Key_Z, Qt::ControlModifier);
+    m_number->setFocus();
+    m_number->selectAll();
+    QTest::keyClicks(m_number, QStringLiteral("-60"));
+    QTest::keyClick(m_number, Qt::Key_Return);
+    EXPECT_EQ(m_number->value(), -60);
+    QTest::keyClick(m_number, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return m_drawer->GetCurrentPosition() == position - 1; }));
     ASSERT_TRUE(Settled(true, true));
-    QTest::keyClick(number, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(m_number, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return m_drawer->GetCurrentPosition() == position; }));
     ASSERT_TRUE(Settled(true, false));
 
-    text->setFocus();
-    QTest::keyClicks(text, QStringLiteral("abc"));
-    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text->text(), QString());
+    m_text->setFocus();
+    QTest::keyClicks(m_text, QStringLiteral("abc"));
+    QTest::keyClick(m_text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_text->text(), QString());
     EXPECT_EQ(m_drawer->GetCurrentPosition(), position);
 }
 

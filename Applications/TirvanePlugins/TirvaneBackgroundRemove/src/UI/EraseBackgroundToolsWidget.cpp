@@ -33,14 +33,11 @@
 #include <TirvanePluginsInt/PropertyConstants.h>
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
-#include <EditCore/Effects/SegmentationSettings.h>
 #include <EditCore/Shapes/IMaskContours.h>
 
 #include <AppFrame/Application/Application.h>
 
 #include <MediaCore/Settings/Color.h>
-
-#include <PictureParams/SettingsEffectSegmentation.h>
 
 #include <PathHelper/ResourcePaths.h>
 #include <PathHelper/URLKeys.h>
@@ -604,20 +601,6 @@ void EraseBackgroundToolsWidget::OnReset()
 }
 
 // Automatic segmentation, project state, statistics and tips.
-
-Proc::SettingsEffectSegmentation EraseBackgroundToolsWidget::AutoSegmentationSettings()
-{
-    Proc::SettingsEffectSegmentation settings;
-    settings.Mode = 0;
-    settings.Value1 = 255;
-    settings.Value2 = 0;
-    settings.Value3 = 255;
-    settings.MorphologySize = 0;
-    settings.Flag1 = false;
-    settings.Flag2 = true;
-    settings.Parameter = RudidUtil::GetDownloadableResourcesPath(RudidUtil::Libraries);
-    return settings;
-}
 
 EraseBackgroundToolsWidget::TooltipController& EraseBackgroundToolsWidget::Tips() const
 {

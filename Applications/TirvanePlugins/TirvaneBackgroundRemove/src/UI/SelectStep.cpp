@@ -8,11 +8,11 @@
 
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/AutoSegmentation.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <EditCore/Drawer/IDovizIdedDrawer.h>
-#include <EditCore/Effects/SegmentationSettings.h>
 #include <EditCore/Painters/SettingsPainterSelCommonRemoveBackground.h>
 #include <EditCore/Shapes/LassoInfo.h>
 #include <EditCore/Shapes/ShapeType.h>
@@ -214,11 +214,7 @@ void SelectStep::OnAutoSegmentationClicked()
         }
         m_panel.m_selectStepSettings = EraseBackgroundToolsWidget::SelectStepSettings::Take(*drawer);
 
-        DovizIded::EffectsSettings package;
-        package.GetPackage().SetName(
-            DovizIded::IDovizIdedDrawer::VAL_EFFECT_SETTINGS_PACKAGE_NAME_REMOVE_BACKGROUND);
-        package.GetEffects().push_back(SP<DovizIded::SegmentationSettings>(
-            new DovizIded::SegmentationSettings(EraseBackgroundToolsWidget::AutoSegmentationSettings())));
+        const DovizIded::EffectsSettings package = AutoSegmentation::Package();
         // The segmentation of the whole photo runs on the work's thread; its frame event is the answer.
         // One that fails leaves no answer pending.
         const QPointer<EraseBackgroundToolsWidget> panel(&m_panel);

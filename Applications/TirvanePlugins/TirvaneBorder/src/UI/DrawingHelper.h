@@ -1,5 +1,7 @@
 #pragma once
 
+#include <TirvaneUtil/UI/Gallery/GalleryCellHelper.h>
+
 #include <QModelIndex>
 #include <QPoint>
 #include <QRect>
@@ -17,7 +19,7 @@ namespace TirvaneBorder {
 
 // Paints one cell of the border gallery with the selected cell's buttons, hit-tests the buttons
 // (remembering the one held down) and shows their tool tips.
-class DrawingHelper
+class DrawingHelper : public GalleryCellHelper
 {
 public:
     enum Buttons : std::int32_t
@@ -32,9 +34,9 @@ public:
     static QRect CancelRect(const QRect& cell);
 
     void DrawElem(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                  const QPoint& cursor) const;
+                  const QPoint& cursor) const override;
     // The button under the point (0 for none); it is held down while pressed is set.
-    int UpdatePressedState(const QStyleOptionViewItem& option, const QPoint& point, bool pressed);
+    int UpdatePressedState(const QStyleOptionViewItem& option, const QPoint& point, bool pressed) override;
     // The preview size with the room under it: the buttons' band on the selected cell, the gap between
     // cells on the others but the last.
     QSize GetItemSize(const QSize& size, bool last, bool selected) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <TirvaneUtil/UI/Gallery/GalleryCellHelper.h>
+
 #include <QModelIndex>
 #include <QPoint>
 #include <QRect>
@@ -16,7 +18,7 @@ namespace TirvaneCollage {
 
 // Paints one cell of the layout gallery and hit-tests its settings button, remembering whether that
 // button is held down.
-class DrawingHelper
+class DrawingHelper : public GalleryCellHelper
 {
 public:
     // The settings button's rectangle inside a cell.
@@ -24,9 +26,9 @@ public:
 
     // The preview in the mode the cell's state asks for; on a selected cell, the settings button.
     void DrawElem(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                  const QPoint& cursor) const;
+                  const QPoint& cursor) const override;
     // Whether the point is on the settings button; it is held down while pressed is set and the point on it.
-    int UpdatePressedState(const QStyleOptionViewItem& option, const QPoint& point, bool pressed);
+    int UpdatePressedState(const QStyleOptionViewItem& option, const QPoint& point, bool pressed) override;
     QSize GetItemSize(const QSize& size) const { return size; }
 
     // The view's current index when the left button went down.

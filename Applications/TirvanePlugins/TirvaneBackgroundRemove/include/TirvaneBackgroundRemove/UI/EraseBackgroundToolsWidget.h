@@ -19,8 +19,6 @@
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 #include <EditCore/Statistics/ParamListString.h>
 
-#include <PictureParams/SettingsEffectSegmentation.h>
-
 #include <BaseRuntime/Events/EventHandlerList.h>
 
 #include <QColor>
@@ -138,9 +136,6 @@ public:
     // The hint name a tip's button reports; empty for a tip without one.
     static std::string GetStatisticID(const std::string& tip);
     TooltipController& Tips() const;
-    // The segmentation the "AutoSegmentation" button hands the drawer: the neural mode, object 255 and
-    // background 0, no clean-up, the model looked for in the "libraries" resource folder.
-    static Proc::SettingsEffectSegmentation AutoSegmentationSettings();
     // The reset event, with the step shown (or the parameters given), to every statistics handler of the
     // panel.
     void SendResetStatistics();

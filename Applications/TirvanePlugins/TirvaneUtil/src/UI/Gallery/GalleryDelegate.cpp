@@ -8,11 +8,14 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <utility>
+
 namespace Zelbor {
 namespace Tirvane {
 
-GalleryDelegate::GalleryDelegate(QAbstractItemView& view, QObject* parent)
-    : QStyledItemDelegate(parent), m_view(view)
+GalleryDelegate::GalleryDelegate(QAbstractItemView& view, QObject* parent,
+                                 std::unique_ptr<GalleryCellHelper> helper)
+    : QStyledItemDelegate(parent), m_view(view), m_helper(std::move(helper))
 {
     m_view.installEventFilter(this);
 }
@@ -40,7 +43,7 @@ void GalleryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 {
     const QStyleOptionViewItem cell = CellOption(option, index);
     QStyledItemDelegate::paint(painter, cell, index);
-    DrawCell(painter, cell, index, GetCursorPos());
+    m_helper->DrawElem(painter, cell, index, GetCursorPos());
 }
 
 QStyleOptionViewItem GalleryDelegate::CellOption(const QStyleOptionViewItem& option,
@@ -63,7 +66,7 @@ bool GalleryDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         if (mouse->button() != Qt::LeftButton)
             return true;
         if (type == QEvent::MouseButtonPress) {
-            if (HitButton(cell, mouse->pos(), true))
+            if (m_helper->UpdatePressedState(cell, mouse->pos(), true))
                 RepaintView();
             Pressed(index);
         } else {
@@ -71,7 +74,7 @@ bool GalleryDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
             RepaintView();
         }
     } else if (type == QEvent::MouseMove) {
-        HitButton(cell, static_cast<QMouseEvent*>(event)->pos(), true);
+        m_helper->UpdatePressedState(cell, static_cast<QMouseEvent*>(event)->pos(), true);
         RepaintView();
     }
     return QStyledItemDelegate::editorEvent(event, model, cell, index);

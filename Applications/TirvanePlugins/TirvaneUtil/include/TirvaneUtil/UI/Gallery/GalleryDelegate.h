@@ -1,9 +1,12 @@
 #pragma once
 
 #include <TirvaneUtil/TirvaneUtilExport.h>
+#include <TirvaneUtil/UI/Gallery/GalleryCellHelper.h>
 
 #include <QIcon>
 #include <QStyledItemDelegate>
+
+#include <memory>
 
 class QAbstractItemView;
 
@@ -12,16 +15,17 @@ namespace Tirvane {
 
 // The base of the preset galleries' delegates: it watches the view it serves, swallowing the keys sent to
 // it (the keyboard never moves a gallery's selection) and repainting the viewport on hover moves, so that
-// hover pictures follow the cursor. The helpers paint a cell's preview and its buttons. Only the left
-// mouse button acts on a cell: its press holds the side's button under it down (HitButton) and tells the
-// side (Pressed), its release tells the side (Released), a move follows the button held; the view is
-// repainted after each. Other buttons' presses and releases are taken and do nothing.
+// hover pictures follow the cursor. The side's cell helper, which the delegate owns, paints a cell's
+// preview and its buttons. Only the left mouse button acts on a cell: its press holds the helper's button
+// under it down and tells the side (Pressed), its release tells the side (Released), a move follows the
+// button held; the view is repainted after each. Other buttons' presses and releases are taken and do
+// nothing.
 class TIRVANEUTIL_EXPORT GalleryDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    GalleryDelegate(QAbstractItemView& view, QObject* parent);
+    GalleryDelegate(QAbstractItemView& view, QObject* parent, std::unique_ptr<GalleryCellHelper> helper);
     ~GalleryDelegate() override;
 
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -46,21 +50,32 @@ public:
     // The size a row's preview is shown at (the model's preview size role).
     static QSize PreviewSize(const QModelIndex& index);
 
+signals:
+    // The selected cell's settings button clicked; a cell clicked.
+    void settingsClicked();
+    void itemClicked(QModelIndex index);
+
 protected:
     void RepaintView();
     // The option with the cell's own rectangle: a list view stretches its rows to the viewport's width,
     // while a cell, its highlight and its buttons keep the width of its size hint from the left.
     QStyleOptionViewItem CellOption(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
-    virtual void DrawCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                          const QPoint& cursor) const = 0;
-    // The cell's button under the point, 0 for none; it is held down while pressed is set.
-    virtual int HitButton(const QStyleOptionViewItem& option, const QPoint& point, bool pressed) = 0;
+    // The side's helper, as the side made it.
+    template <class Helper>
+    Helper& CellHelper() const
+    {
+        return static_cast<Helper&>(*m_helper);
+    }
+
     virtual void Pressed(const QModelIndex& index) = 0;
     virtual void Released(const QModelIndex& index, const QStyleOptionViewItem& option,
                           const QPoint& point) = 0;
 
     QAbstractItemView& m_view;
+
+private:
+    std::unique_ptr<GalleryCellHelper> m_helper;
 };
 
 }  // namespace Tirvane
