@@ -285,6 +285,9 @@ TEST_F(DenoiseToolsWidgetTest, APresetsRenderingShowsItsProgressOnItsButton)
 {
     // Tall enough for the denoise to run in two strips.
     Open(1200, 1100);
+    // The size the editing view shows the photo at: a drag's previews render at it, as in the window,
+    // and not at the photo's own size before the release's render.
+    m_document->Drawer()->SetPreviewSize(330, 300);
     // The editing window's progress views, as the buttons ask for them.
     ProgressBarController views;
     views.SetWorkspaceController(m_document->document);
@@ -292,10 +295,16 @@ TEST_F(DenoiseToolsWidgetTest, APresetsRenderingShowsItsProgressOnItsButton)
     auto* progress = Button(room)->findChild<QProgressBar*>(QStringLiteral("presetProgress"));
     ASSERT_NE(progress, nullptr);
     EXPECT_FALSE(progress->isVisible());
-    // The bar is watched without asking the document anything: a release's render holds the document
-    // until its step is there.
+    // What the bar shows is taken as it changes: on a loaded machine the interface thread may hear the
+    // start, the steps and the end of a short render in one turn of its loop.
+    int most = -1;
+    const QMetaObject::Connection moved =
+        QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) {
+            if (progress->isVisible())
+                most = std::max(most, value);
+        });
     const auto watch = [&](unsigned steps) {
-        int most = -1;
+        most = -1;
         bool modal = false;
         const bool ended = Testing::WaitForCondition(
             [&] {
@@ -331,6 +340,7 @@ TEST_F(DenoiseToolsWidgetTest, APresetsRenderingShowsItsProgressOnItsButton)
     emit intensity->sliderReleased();
     ASSERT_TRUE(m_panel->GetWork().IsBusy());
     watch(2);
+    QObject::disconnect(moved);
 }
 
 // The busy cursor shows.
