@@ -8,6 +8,7 @@
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvaneUtil/UI/Controls/CheckBoxEmu.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
@@ -53,6 +54,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -530,6 +532,33 @@ TEST_F(SaveThroughWindowTest, SaveAgainAndQuitWhileTheFileIsWritten)
     EXPECT_FALSE(m_document->HasChanged());
     EXPECT_FALSE(m_window->HasUnsavedChanges());
     EXPECT_EQ(after.count(), 1);
+}
+
+// Save As asked for while a tool's work renders on the document (Export clicked during a denoise) waits
+// for the work's end with the window answering, then opens the export dialog once and saves what the
+// work made; Save asked meanwhile too leaves only the last request.
+TEST_F(SaveThroughWindowTest, ASaveAskedWhileAToolsWorkRunsGoesOnWhenItEnds)
+{
+    DocumentWork work;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    work.Run([released] { released.wait(); });
+    ASSERT_TRUE(work.IsBusy());
+
+    ExportUser user({Formats::FORMAT_PNG, QString(), Folder(QStringLiteral("out/after"))});
+    QSignalSpy after(m_window.get(), &WorkspaceWindow::saveFileAfter);
+    m_window->OnSave();
+    m_window->OnSaveAs();
+    QTest::qWait(100);
+    EXPECT_EQ(user.dialogs, 0) << "the dialog opened while the work ran";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    release.set_value();
+    ASSERT_TRUE(Testing::WaitFor([&] { return after.count() == 1; }));
+    EXPECT_EQ(user.dialogs, 1);
+    EXPECT_TRUE(QFileInfo::exists(Folder("out/after.png")));
+    QTest::qWait(100);
+    EXPECT_EQ(after.count(), 1) << "one save for the two requests";
 }
 
 // "Open in folder" where no file manager and no handler for folders can be started: the saved file is

@@ -63,6 +63,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
@@ -175,6 +176,12 @@ void WorkspaceWindow::RegisterOnBus()
 void WorkspaceWindow::OnDocumentWorkBusy(bool busy)
 {
     m_documentWorkBusy = busy;
+    if (busy || m_saveAfterWork < 0)
+        return;
+    // The save asked for during the work goes on once its end has been heard everywhere.
+    const int type = m_saveAfterWork;
+    m_saveAfterWork = -1;
+    QTimer::singleShot(0, this, [this, type] { type == SaveAs ? OnSaveAs() : OnSave(); });
 }
 
 QAction* WorkspaceWindow::GetAction(int mask) const
@@ -665,12 +672,25 @@ IBandVisibleController* WorkspaceWindow::BandVisibleController()
 
 void WorkspaceWindow::OnSave()
 {
-    SaveImpl(Overwrite);
+    if (!SaveAfterWork(Overwrite))
+        SaveImpl(Overwrite);
 }
 
 void WorkspaceWindow::OnSaveAs()
 {
-    SaveImpl(SaveAs);
+    if (!SaveAfterWork(SaveAs))
+        SaveImpl(SaveAs);
+}
+
+bool WorkspaceWindow::SaveAfterWork(SaveType type)
+{
+    // A tool's work renders the step the user asked for last: the save waits for it under the busy
+    // cursor, with the window answering, instead of reading the document the work holds until it ends.
+    if (!m_documentWorkBusy)
+        return false;
+    LOG(INFO) << "A save asked for while a tool's work runs goes on when the work ends";
+    m_saveAfterWork = type;
+    return true;
 }
 
 bool WorkspaceWindow::SaveImpl(SaveType type)
@@ -682,6 +702,7 @@ bool WorkspaceWindow::SaveImpl(SaveType type)
         LOG(INFO) << "A save is being written: the new one is ignored";
         return false;
     }
+
     const bool saved = (type == SaveAs ? BrowseToSaveFile() : SaveOverwrite()) == 0;
     // The save's question boxes may leave no window active (a display without a window manager gives
     // the focus back to none): the program's window takes the keyboard again, so that the shortcut

@@ -87,6 +87,8 @@ public:
     static double PrintScale(double resolution);
 
     bool SaveImpl(SaveType type);
+    // Keeps a save asked for while a tool's work runs, for the work's end; true when it did.
+    bool SaveAfterWork(SaveType type);
     // Shows the last editing-core error, if any, and forgets it.
     void ExecDialogWithError();
 
@@ -146,6 +148,8 @@ private:
 
     bool m_unsavedChanges = false;
     bool m_documentWorkBusy = false;
+    // A save asked for while a tool's work renders, run once the work has ended (-1: none).
+    int m_saveAfterWork = -1;
     // The document the window listens to for errors, and the enabled state of the menu actions that
     // the comparison switched off.
     std::weak_ptr<IWorkspaceController> m_coreEventDocument;
