@@ -17,22 +17,12 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
         return slider && slider->isVisible() ? slider : nullptr;
     };
 
-    scenario.Add(
-        "the photo is open", [&] { return ToolButton(*window, "adjust") != nullptr; },
-        [&] {
-            QAbstractButton* adjust = ToolButton(*window, "adjust");
-            ASSERT_NE(adjust, nullptr);
-            adjust->click();
-        });
+    AddOpenTool(scenario, window, "adjust", "adjust");
     scenario.Add(
         "the sliders show", [&] { return brightness() != nullptr; },
         [&] {
             // A drag of the brightness slider to 40, one step at a time.
-            AbstractSliderWidget* slider = brightness();
-            emit slider->valueChangeStarted();
-            for (int value = 1; value <= 40; ++value)
-                slider->Slider()->setValue(value);
-            emit slider->valueChangeFinished();
+            DragSliderTo(brightness(), 40);
         });
     UndoRedoSave steps;
     steps.applied = "adjusted as one step";
@@ -86,9 +76,7 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(original.save(m_photo, "PNG"));
         // Each case starts the program as on a first start.
-        m_folders.reset();
-        m_folders = std::make_unique<Testing::ScopedUserFolders>();
-        MainWindow::ResetProcessFlags();
+        StartAfresh();
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
         const bool adjust = std::string(c.tool) == "adjust";
@@ -136,11 +124,7 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
                     selection = SelectionEdge::MaskImage(drawer()->GetSelectionMask(-1));
                     frames = drawer()->GetFrameCount();
                     // A drag of the brightness slider to -60, one step at a time.
-                    AbstractSliderWidget* slider = brightness();
-                    emit slider->valueChangeStarted();
-                    for (int value = -1; value >= -60; --value)
-                        slider->Slider()->setValue(value);
-                    emit slider->valueChangeFinished();
+                    DragSliderTo(brightness(), -60);
                 });
             scenario.Add(
                 "adjusted",
@@ -208,9 +192,7 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(original.save(m_photo, "PNG"));
-        m_folders.reset();
-        m_folders = std::make_unique<Testing::ScopedUserFolders>();
-        MainWindow::ResetProcessFlags();
+        StartAfresh();
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
 
@@ -234,11 +216,7 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
         // A drag of the brightness slider to 50, one step at a time.
         const auto brighten = [&] {
             frames = drawer()->GetFrameCount();
-            AbstractSliderWidget* slider = brightness();
-            emit slider->valueChangeStarted();
-            for (int value = 1; value <= 50; ++value)
-                slider->Slider()->setValue(value);
-            emit slider->valueChangeFinished();
+            DragSliderTo(brightness(), 50);
         };
 
         AddOpenTool(scenario, window, "adjust", "adjust");

@@ -217,9 +217,7 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesNothingOfItAlongAnyEdge)
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
         m_photo = QDir(m_home.path()).filePath(QStringLiteral("yellow.png"));
         ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1, size, yellow));
-        m_folders.reset();
-        m_folders = std::make_unique<Testing::ScopedUserFolders>();
-        MainWindow::ResetProcessFlags();
+        StartAfresh();
 
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
@@ -623,9 +621,7 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
         m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
         ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
         const QImage original = QImage(m_photo).convertToFormat(QImage::Format_ARGB32);
-        m_folders.reset();
-        m_folders = std::make_unique<Testing::ScopedUserFolders>();
-        MainWindow::ResetProcessFlags();
+        StartAfresh();
 
         EndToEndScenario scenario;
         MainWindow* window = nullptr;

@@ -51,8 +51,7 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
         "the flattened collage is saved", [&] { return Saved(*window) && ToolButton(*window, "crop"); },
         [&] {
             expectCollage(SavedPhoto());
-            scenario.Expect(QStringLiteral("Yes"));
-            Click(ToolButton(*window, "crop"), "crop tool");
+            LeaveTheCollageApplyingIt(scenario, *window, "crop", "crop tool");
         });
     scenario.Add(
         "applied",
@@ -227,6 +226,13 @@ DovizIded::ShapeInfo CollageOf(MainWindow& window)
     return collages.empty() ? DovizIded::ShapeInfo() : collages.front();
 }
 
+// The name of the collage's layout, empty without a collage.
+std::string CollageLayoutName(MainWindow& window)
+{
+    const DovizIded::ShapeInfo collage = CollageOf(window);
+    return collage && collage->IsSaved() ? collage->name : std::string();
+}
+
 // The photo the shown cell of the index holds, null without one.
 QImage CellPhotoOf(MainWindow& window, std::uint32_t index)
 {
@@ -250,11 +256,7 @@ TEST_F(EndToEnd, SwitchingCollageLayoutsKeepsThePlacedPhotos)
     const QString droppedPath = QDir(QDir::homePath()).filePath(QStringLiteral("dropped.png"));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto panel = [&window] { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
-    const auto layout = [&window] {
-        const DovizIded::ShapeInfo collage = CollageOf(*window);
-        return collage && collage->IsSaved() ? collage->name : std::string();
-    };
+    const auto layout = [&window] { return CollageLayoutName(*window); };
     // Cells 0 and 1 hold the opened photo and the dropped one, the others of the layout are empty.
     const auto photosKept = [&window](std::uint32_t cells) {
         const QImage first = CellPhotoOf(*window, 0);
@@ -279,22 +281,7 @@ TEST_F(EndToEnd, SwitchingCollageLayoutsKeepsThePlacedPhotos)
                std::to_string(ImageSizeOf(*window).height());
     };
 
-    AddOpenTool(scenario, window, "collage", "collage tool");
-    scenario.Add(
-        "the layout gallery shows", [panel] { return GalleryShows(panel(), QStringLiteral("TwoCells1")); },
-        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells1")); });
-    scenario.Add(
-        "the canvas stands with the photo in the first cell",
-        [&window] {
-            return ImageSizeOf(*window) == QSize(3264, 3264) && CollageCellOf(*window, 1) &&
-                   CellHasPhoto(*window, 0);
-        },
-        [&window, droppedPath, dropped] {
-            QImage photo(900, 600, QImage::Format_RGB32);
-            photo.fill(dropped);
-            ASSERT_TRUE(photo.save(droppedPath));
-            DropPhotoFile(CollageCellOf(*window, 1), droppedPath);
-        });
+    AddCollageWithADrop(scenario, window, "the layout gallery shows", droppedPath, dropped);
     struct Switch
     {
         const char* preset;
@@ -308,14 +295,17 @@ TEST_F(EndToEnd, SwitchingCollageLayoutsKeepsThePlacedPhotos)
         scenario.Add(
             "the photos in the cells of " + shown,
             [photosKept, layout, shown, cells] { return layout() == shown && photosKept(cells); },
-            [panel, preset = next.preset] { ClickGalleryCell(panel(), QString::fromLatin1(preset)); }, state);
+            [&window, preset = next.preset] {
+                ClickGalleryCell(CollagePanel(*window), QString::fromLatin1(preset));
+            },
+            state);
         shown = next.preset;
         cells = next.cells;
     }
     scenario.Add(
         "the photos in the cells of " + shown,
         [photosKept, layout, shown, cells] { return layout() == shown && photosKept(cells); },
-        [panel, shown] { ClickGalleryCell(panel(), QString::fromStdString(shown)); }, state);
+        [&window, shown] { ClickGalleryCell(CollagePanel(*window), QString::fromStdString(shown)); }, state);
     scenario.Add(
         "the chosen layout clicked again gives the opened photo back",
         [&window, layout] {
@@ -343,11 +333,7 @@ TEST_F(EndToEnd, PhotosPlacedBeforeALayoutSwitchFillTheirNewCellsInTheSavedColla
     const QString droppedPath = QDir(QDir::homePath()).filePath(QStringLiteral("dropped.png"));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto panel = [&window] { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
-    const auto layout = [&window] {
-        const DovizIded::ShapeInfo collage = CollageOf(*window);
-        return collage && collage->IsSaved() ? collage->name : std::string();
-    };
+    const auto layout = [&window] { return CollageLayoutName(*window); };
     // The samples inside a cell (clear of its rounded corners) that are not near the colour, or that are
     // near it when near is false.
     const auto samplesOff = [](const QImage& image, const QRect& cell, const QColor& colour, bool near) {
@@ -360,54 +346,26 @@ TEST_F(EndToEnd, PhotosPlacedBeforeALayoutSwitchFillTheirNewCellsInTheSavedColla
         return off;
     };
 
-    AddOpenTool(scenario, window, "collage", "collage tool");
-    scenario.Add(
-        "the layout gallery shows", [panel] { return GalleryShows(panel(), QStringLiteral("TwoCells1")); },
-        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells1")); });
-    scenario.Add(
-        "the canvas stands with the photo in the first cell",
-        [&window] {
-            return ImageSizeOf(*window) == QSize(3264, 3264) && CollageCellOf(*window, 1) &&
-                   CellHasPhoto(*window, 0);
-        },
-        [&window, droppedPath, dropped] {
-            QImage photo(900, 600, QImage::Format_RGB32);
-            photo.fill(dropped);
-            ASSERT_TRUE(photo.save(droppedPath));
-            DropPhotoFile(CollageCellOf(*window, 1), droppedPath);
-        });
+    AddCollageWithADrop(scenario, window, "the layout gallery shows", droppedPath, dropped);
     scenario.Add(
         "the dropped photo is in the second cell", [&window] { return CellHasPhoto(*window, 1); },
-        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells2")); });
+        [&window] { ClickGalleryCell(CollagePanel(*window), QStringLiteral("TwoCells2")); });
     scenario.Add(
         "the photos are in the tall cells",
         [&window, layout] {
             return layout() == "TwoCells2" && CellHasPhoto(*window, 0) && CellHasPhoto(*window, 1);
         },
-        [&scenario, &window] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Click(ToolButton(*window, "crop"), "crop tool");
-        });
-    scenario.Add(
-        "applied",
-        [&window] {
-            return ShapeCountOf(*window, DovizIded::ShapeTypeCollage) == 0 &&
-                   ImageSizeOf(*window) == QSize(3264, 3264) && window->Form().actionSave->isEnabled();
-        },
-        [&scenario, &window] { SaveOverTheFile(scenario, *window); });
-    scenario.Add(
-        "the collage is saved", [&window] { return Saved(*window); },
-        [&] {
-            const QImage saved = SavedPhoto();
-            ASSERT_EQ(saved.size(), QSize(3264, 3264));
-            const QRect first(66, 66, 1533, 3132);
-            const QRect second(1665, 66, 1533, 3132);
-            EXPECT_EQ(samplesOff(saved, first, Qt::white, false), 0) << "the first cell shows the background";
-            const QColor middle = saved.pixelColor(first.center());
-            EXPECT_TRUE(NearColour(middle, colours[4])) << Describe(middle);
-            EXPECT_EQ(samplesOff(saved, second, dropped, true), 0) << "the second cell shows something else";
-            QCoreApplication::exit(0);
-        });
+        [&scenario, &window] { LeaveTheCollageApplyingIt(scenario, *window, "crop", "crop tool"); });
+    AddSaveTheAppliedCollage(scenario, window, [&] {
+        const QImage saved = SavedPhoto();
+        ASSERT_EQ(saved.size(), QSize(3264, 3264));
+        const QRect first(66, 66, 1533, 3132);
+        const QRect second(1665, 66, 1533, 3132);
+        EXPECT_EQ(samplesOff(saved, first, Qt::white, false), 0) << "the first cell shows the background";
+        const QColor middle = saved.pixelColor(first.center());
+        EXPECT_TRUE(NearColour(middle, colours[4])) << Describe(middle);
+        EXPECT_EQ(samplesOff(saved, second, dropped, true), 0) << "the second cell shows something else";
+    });
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
@@ -421,7 +379,6 @@ TEST_F(EndToEnd, ABalloonOverThePhotoGoesIntoTheCollageCellWithIt)
 {
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto panel = [&window] { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
     const auto black = [](const QColor& colour) { return NearColour(colour, Qt::black); };
     const auto blackIn = [black](const QImage& image, const QRect& area) {
         int count = 0;
@@ -454,36 +411,18 @@ TEST_F(EndToEnd, ABalloonOverThePhotoGoesIntoTheCollageCellWithIt)
         "the balloon is on the photo",
         [&window] { return ShapeCountOf(*window, DovizIded::ShapeTypeBalloon) == 1; },
         [&window] { Click(ToolButton(*window, "collage"), "collage tool"); });
-    scenario.Add(
-        "the layout gallery shows", [panel] { return GalleryShows(panel(), QStringLiteral("TwoCells2")); },
-        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells2")); });
+    AddCollageLayout(scenario, window, "the layout gallery shows", QStringLiteral("TwoCells2"));
     scenario.Add(
         "the canvas stands with the photo in the first cell",
-        [&window] {
-            return ImageSizeOf(*window) == QSize(3264, 3264) && CollageCellOf(*window, 1) &&
-                   CellHasPhoto(*window, 0);
-        },
-        [&scenario, &window] {
-            scenario.Expect(QStringLiteral("Yes"));
-            Click(ToolButton(*window, "crop"), "crop tool");
-        });
-    scenario.Add(
-        "applied",
-        [&window] {
-            return ShapeCountOf(*window, DovizIded::ShapeTypeCollage) == 0 &&
-                   ImageSizeOf(*window) == QSize(3264, 3264) && window->Form().actionSave->isEnabled();
-        },
-        [&scenario, &window] { SaveOverTheFile(scenario, *window); });
-    scenario.Add(
-        "the collage is saved", [&window] { return Saved(*window); },
-        [&] {
-            const QImage saved = SavedPhoto();
-            ASSERT_EQ(saved.size(), QSize(3264, 3264));
-            // The balloon's part that the cell shows, and nothing of it elsewhere.
-            EXPECT_GT(blackIn(saved, QRect(66, 66, 1533, 3132)), 0) << "no balloon in the first cell";
-            EXPECT_EQ(blackIn(saved, QRect(1599, 0, 3264 - 1599, 3264)), 0) << "balloon off the first cell";
-            QCoreApplication::exit(0);
-        });
+        [&window] { return CollageCanvasStands(*window); },
+        [&scenario, &window] { LeaveTheCollageApplyingIt(scenario, *window, "crop", "crop tool"); });
+    AddSaveTheAppliedCollage(scenario, window, [&] {
+        const QImage saved = SavedPhoto();
+        ASSERT_EQ(saved.size(), QSize(3264, 3264));
+        // The balloon's part that the cell shows, and nothing of it elsewhere.
+        EXPECT_GT(blackIn(saved, QRect(66, 66, 1533, 3132)), 0) << "no balloon in the first cell";
+        EXPECT_EQ(blackIn(saved, QRect(1599, 0, 3264 - 1599, 3264)), 0) << "balloon off the first cell";
+    });
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 7u);
@@ -502,7 +441,6 @@ TEST_F(EndToEnd, AFilmStripThumbnailDroppedOnACollageCellGoesInTheCell)
     }
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto panel = [&window] { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
     // The strip's list, once it shows its thumbnails, and the row of the file.
     const auto list = [&window] {
         auto* view = window->findChild<QListView*>(QStringLiteral("previewView"));
@@ -519,14 +457,11 @@ TEST_F(EndToEnd, AFilmStripThumbnailDroppedOnACollageCellGoesInTheCell)
     bool dragged = false;
 
     AddOpenTool(scenario, window, "collage", "collage tool");
-    scenario.Add(
-        "the layout gallery shows", [panel] { return GalleryShows(panel(), QStringLiteral("TwoCells1")); },
-        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells1")); });
+    AddCollageLayout(scenario, window, "the layout gallery shows", QStringLiteral("TwoCells1"));
     scenario.Add(
         "the canvas stands with the photo in the first cell and the strip lists the other photo",
         [&window, list, rowOf, stripPath] {
-            return ImageSizeOf(*window) == QSize(3264, 3264) && CollageCellOf(*window, 1) &&
-                   CellHasPhoto(*window, 0) && list() && rowOf(list(), stripPath).isValid();
+            return CollageCanvasStands(*window) && list() && rowOf(list(), stripPath).isValid();
         },
         [&window, list, rowOf, stripPath, &dragged] {
             QListView* view = list();

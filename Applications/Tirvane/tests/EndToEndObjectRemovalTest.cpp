@@ -32,20 +32,12 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
 
     AddOpenTool(scenario, window, "objectErase", "object removal tool");
     scenario.Add(
-        "the object removal panel shows the brush",
-        [&] {
-            QAbstractButton* brush = eraseButton("brushButton");
-            return brush && brush->isChecked();
-        },
+        "the object removal panel shows the brush", [&] { return EraseBrushChosen(*window); },
         [&] {
             DragOverPhoto(view(), {0.49, 0.5}, {0.51, 0.5});
         });
     scenario.Add(
-        "the square is marked",
-        [&] {
-            QAbstractButton* start = eraseButton("startButton");
-            return start && start->isEnabled();
-        },
+        "the square is marked", [&] { return EraseStartEnabled(*window); },
         [&] {
             Click(eraseButton("startButton"), "Start Erasing");
             // The fill renders off the interface thread: the click returns under the busy cursor.
@@ -171,11 +163,7 @@ TEST_F(EndToEnd, ErasesABroadObjectAndTheSavedFillCarriesTheStripesThrough)
 
     AddOpenTool(scenario, window, "objectErase", "object removal tool");
     scenario.Add(
-        "the object removal panel shows the brush",
-        [&] {
-            QAbstractButton* brush = eraseButton("brushButton");
-            return brush && brush->isChecked();
-        },
+        "the object removal panel shows the brush", [&] { return EraseBrushChosen(*window); },
         [&] {
             // Brush strokes across the sun, row by row, a little beyond it all round.
             for (int row = -4; row <= 4; ++row) {
@@ -185,11 +173,7 @@ TEST_F(EndToEnd, ErasesABroadObjectAndTheSavedFillCarriesTheStripesThrough)
             }
         });
     scenario.Add(
-        "the sun is marked",
-        [&] {
-            QAbstractButton* start = eraseButton("startButton");
-            return start && start->isEnabled();
-        },
+        "the sun is marked", [&] { return EraseStartEnabled(*window); },
         [&] { Click(eraseButton("startButton"), "Start Erasing"); });
     scenario.Add(
         "the sun is erased",
@@ -351,11 +335,7 @@ TEST_F(EndToEnd, ErasesAnObjectFromAGrainySkyAndShowsTheFillWithoutTheMarks)
 
     AddOpenTool(scenario, window, "objectErase", "object removal tool");
     scenario.Add(
-        "the object removal panel shows the brush",
-        [&] {
-            QAbstractButton* brush = eraseButton("brushButton");
-            return brush && brush->isChecked();
-        },
+        "the object removal panel shows the brush", [&] { return EraseBrushChosen(*window); },
         [&] {
             // Brush strokes across the object, row by row, a little beyond it all round.
             for (int row = centre.y() - radii.height() - 10; row <= centre.y() + radii.height() + 10;
@@ -366,11 +346,7 @@ TEST_F(EndToEnd, ErasesAnObjectFromAGrainySkyAndShowsTheFillWithoutTheMarks)
             }
         });
     scenario.Add(
-        "the object is marked",
-        [&] {
-            QAbstractButton* start = eraseButton("startButton");
-            return start && start->isEnabled();
-        },
+        "the object is marked", [&] { return EraseStartEnabled(*window); },
         [&] {
             const SP<Proc::IDataVideo> mask = DrawerOf(*window)->GetSelectionMask(-1);
             ASSERT_TRUE(mask);

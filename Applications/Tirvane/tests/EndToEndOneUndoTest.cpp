@@ -149,10 +149,7 @@ std::vector<OneUndoCase> OneUndoCases()
                              [&window] {
                                  auto* slider = window->findChild<AbstractSliderWidget*>(
                                      QStringLiteral("brightnessWidget"));
-                                 emit slider->valueChangeStarted();
-                                 for (int value = 1; value <= 40; ++value)
-                                     slider->Slider()->setValue(value);
-                                 emit slider->valueChangeFinished();
+                                 DragSliderTo(slider, 40);
                              });
                      },
                      [position](MainWindow& window) { return position(window) >= 1; },

@@ -17,8 +17,6 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
 
     const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto panelButton = [&](const char* name) { return RetouchButton(*window, name); };
-    const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
     // A brush stroke between two points of the photo, in its pixels, as the mouse makes it.
     const auto stroke = [&](QPointF from, QPointF to) { DragOverThePhoto(view(), from, to); };
     const auto drawer = [&] { return DrawerOf(*window); };
@@ -44,22 +42,26 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
 
     AddOpenTool(scenario, window, "retouch", "retouch tool");
     scenario.Add(
-        "the item list shows skin", [&] { return usable("skin"); },
-        [&] { Click(panelButton("skin"), "skin"); });
+        "the item list shows skin", [&] { return RetouchButtonUsable(*window, "skin"); },
+        [&] { Click(RetouchButton(*window, "skin"), "skin"); });
     scenario.Add(
         "the skin page is open",
         [&] {
-            QAbstractButton* brush = panelButton("retouch_skin_smooth_brush");
-            return brush && brush->isVisible() && brush->isChecked() && usable("backButton") && settled();
+            QAbstractButton* brush = RetouchButton(*window, "retouch_skin_smooth_brush");
+            return brush && brush->isVisible() && brush->isChecked() &&
+                   RetouchButtonUsable(*window, "backButton") && settled();
         },
         [&] {
             shownBefore = settled.last;
-            EXPECT_FALSE(usable("applyBtn")) << "nothing to apply yet";
+            EXPECT_FALSE(RetouchButtonUsable(*window, "applyBtn")) << "nothing to apply yet";
             stroke({1350, 500}, {1650, 500});
         });
     scenario.Add(
         "the stroke is one step",
-        [&] { return EditEnabled(*window, QStringLiteral("Undo changes")) && usable("applyBtn"); },
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   RetouchButtonUsable(*window, "applyBtn");
+        },
         [&] { Undo(*window); });
     scenario.Add(
         "the stroke undone", [&] { return EditEnabled(*window, QStringLiteral("Redo changes")); },
@@ -68,14 +70,15 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
         "the stroke redone",
         [&] {
             return EditEnabled(*window, QStringLiteral("Undo changes")) &&
-                   !EditEnabled(*window, QStringLiteral("Redo changes")) && usable("applyBtn");
+                   !EditEnabled(*window, QStringLiteral("Redo changes")) &&
+                   RetouchButtonUsable(*window, "applyBtn");
         },
         [&] {
-            EXPECT_TRUE(usable("resetBtn"));
-            Click(panelButton("applyBtn"), "Apply");
+            EXPECT_TRUE(RetouchButtonUsable(*window, "resetBtn"));
+            Click(RetouchButton(*window, "applyBtn"), "Apply");
         });
     scenario.Add(
-        "applied", [&] { return !usable("applyBtn") && settled(); },
+        "applied", [&] { return !RetouchButtonUsable(*window, "applyBtn") && settled(); },
         [&] {
             EXPECT_NE(settled.last, shownBefore) << "the view shows the smoothing";
             shownApplied = settled.last;
@@ -308,7 +311,6 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
         const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
-        const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
         const auto drawer = [&] { return DrawerOf(*window); };
         const auto frame = [&] { return CurrentPictureRgb32(*window); };
         // The item's page, not the item list, with the item's paint mode the document paints with (an item
@@ -318,7 +320,7 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
             const SP<DovizIded::IDovizIdedDrawer> document = drawer();
             const SP<DovizIded::ISettingsPainter> painter =
                 document ? document->GetSettingsPainter() : SP<DovizIded::ISettingsPainter>();
-            if (!usable("backButton") || (item && item->isVisible()) || !painter ||
+            if (!RetouchButtonUsable(*window, "backButton") || (item && item->isVisible()) || !painter ||
                 QString::fromStdString(painter->GetDrawingToolName()).toLower() != QLatin1String(one.mode))
                 return false;
             // A face item paints once it has found the face and chosen it.
@@ -390,8 +392,8 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
             "the item's page is open",
             [&] {
                 QAbstractButton* item = RetouchButton(*window, one.item);
-                return usable("backButton") && !(item && item->isVisible()) && drawer() &&
-                       drawer()->GetSettingsPainter();
+                return RetouchButtonUsable(*window, "backButton") && !(item && item->isVisible()) &&
+                       drawer() && drawer()->GetSettingsPainter();
             },
             [&] {
                 if (!pageOpen())
@@ -405,7 +407,7 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
                 ASSERT_EQ(original.size(), QSize(900, 600));
                 start = position();
                 brushSize = drawer()->GetBrush()->GetSize();
-                EXPECT_FALSE(usable("applyBtn")) << "nothing to apply yet";
+                EXPECT_FALSE(RetouchButtonUsable(*window, "applyBtn")) << "nothing to apply yet";
                 paint(0);
             },
             state);
@@ -414,8 +416,9 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
             scenario.Add(
                 "stroke " + std::to_string(index) + " is a step and the page stays",
                 [&, index] {
-                    return position() == start + static_cast<int>(index) && usable("applyBtn") &&
-                           pageOpen() && EditEnabled(*window, QStringLiteral("Undo changes"));
+                    return position() == start + static_cast<int>(index) &&
+                           RetouchButtonUsable(*window, "applyBtn") && pageOpen() &&
+                           EditEnabled(*window, QStringLiteral("Undo changes"));
                 },
                 [&, index, last] {
                     if (!last) {
@@ -466,7 +469,7 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
                 state);
         }
         scenario.Add(
-            "applied", [&] { return !usable("applyBtn") && pageOpen(); },
+            "applied", [&] { return !RetouchButtonUsable(*window, "applyBtn") && pageOpen(); },
             [&] {
                 const QImage applied = frame();
                 int differ = 0;
@@ -518,8 +521,6 @@ TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrush
 
     const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto panelButton = [&](const char* name) { return RetouchButton(*window, name); };
-    const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
     const auto drawer = [&] { return DrawerOf(*window); };
     const auto frame = [&] {
         const SP<DovizIded::IDovizIdedDrawer> document = drawer();
@@ -535,23 +536,23 @@ TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrush
 
     AddOpenTool(scenario, window, "retouch", "retouch tool");
     scenario.Add(
-        "the item list holds hair", [&] { return panelButton("hair") != nullptr; },
-        [&] { Click(panelButton("hair"), "hair"); });
+        "the item list holds hair", [&] { return RetouchButton(*window, "hair") != nullptr; },
+        [&] { Click(RetouchButton(*window, "hair"), "hair"); });
     scenario.Add(
         "the hair page is open with its brush and swatches",
         [&] {
-            QAbstractButton* brush = panelButton("retouch_hair_brush");
-            return brush && brush->isVisible() && brush->isChecked() && usable("RetouchColor3") &&
-                   drawer() != nullptr;
+            QAbstractButton* brush = RetouchButton(*window, "retouch_hair_brush");
+            return brush && brush->isVisible() && brush->isChecked() &&
+                   RetouchButtonUsable(*window, "RetouchColor3") && drawer() != nullptr;
         },
         [&] {
             original = frame();
             ASSERT_EQ(original.size(), QSize(3000, 2000));
             start = drawer()->GetCurrentPosition();
-            Click(panelButton("RetouchColor3"), "the dark red swatch");
+            Click(RetouchButton(*window, "RetouchColor3"), "the dark red swatch");
         });
     scenario.Add(
-        "the swatch is chosen", [&] { return panelButton("RetouchColor3")->isChecked(); },
+        "the swatch is chosen", [&] { return RetouchButton(*window, "RetouchColor3")->isChecked(); },
         [&] {
             DragOverThePhoto(view(), {1350, 500}, {1650, 500});
         });
@@ -560,7 +561,8 @@ TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrush
         "the stroke is a step",
         [&] {
             const SP<DovizIded::IDovizIdedDrawer> document = drawer();
-            return document && !document->GetPaintRecord(-1).rect.IsEmpty() && usable("applyBtn");
+            return document && !document->GetPaintRecord(-1).rect.IsEmpty() &&
+                   RetouchButtonUsable(*window, "applyBtn");
         },
         [&] {
             EXPECT_EQ(drawer()->GetCurrentPosition(), start + 1) << "the swatch added no step";
@@ -571,10 +573,11 @@ TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrush
                 EXPECT_TRUE(paintedAway[i] == originalAway[i])
                     << "area " << i << " away from the stroke changed";
             EXPECT_FALSE(NearColour(painted.pixelColor(1400, 500), colours[0])) << "the stroke recoloured";
-            Click(panelButton("applyBtn"), "Apply");
+            Click(RetouchButton(*window, "applyBtn"), "Apply");
         });
     scenario.Add(
-        "applied", [&] { return !usable("applyBtn") && window->Form().actionSave->isEnabled(); },
+        "applied",
+        [&] { return !RetouchButtonUsable(*window, "applyBtn") && window->Form().actionSave->isEnabled(); },
         [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
         "the recoloured photo is saved", [&] { return Saved(*window); },
@@ -609,15 +612,11 @@ TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpe
     ASSERT_TRUE(QFile::copy(m_photo, next));
     for (const bool retouch : {true, false}) {
         SCOPED_TRACE(retouch ? "hair colour" : "adjust");
-        m_folders.reset();
-        m_folders = std::make_unique<Testing::ScopedUserFolders>();
-        MainWindow::ResetProcessFlags();
+        StartAfresh();
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
 
         const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
-        const auto retouchButton = [&](const char* name) { return RetouchButton(*window, name); };
-        const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
         const auto document = [&] { return window->GetWorkspaceController(false); };
         const auto adjustReset = [&]() -> QAbstractButton* {
             auto* panel = window->findChild<QWidget*>(QStringLiteral("AdjustToolsWidget"));
@@ -638,38 +637,37 @@ TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpe
         if (retouch) {
             AddOpenTool(scenario, window, "retouch", "retouch tool");
             scenario.Add(
-                "the item list holds hair", [&] { return retouchButton("hair") != nullptr; },
-                [&] { Click(retouchButton("hair"), "hair"); });
+                "the item list holds hair", [&] { return RetouchButton(*window, "hair") != nullptr; },
+                [&] { Click(RetouchButton(*window, "hair"), "hair"); });
             scenario.Add(
-                "the hair page shows its swatches", [&] { return usable("RetouchColor3"); },
-                [&] { Click(retouchButton("RetouchColor3"), "the dark red swatch"); });
+                "the hair page shows its swatches",
+                [&] { return RetouchButtonUsable(*window, "RetouchColor3"); },
+                [&] { Click(RetouchButton(*window, "RetouchColor3"), "the dark red swatch"); });
             scenario.Add(
-                "the swatch is chosen", [&] { return retouchButton("RetouchColor3")->isChecked(); },
+                "the swatch is chosen", [&] { return RetouchButton(*window, "RetouchColor3")->isChecked(); },
                 [&] {
                     DragOverThePhoto(view(), {1350, 500}, {1650, 500});
                 });
             scenario.Add(
-                "the stroke is made", [&] { return usable("applyBtn") && usable("resetBtn"); },
-                [&] { Click(retouchButton("resetBtn"), "Reset"); });
+                "the stroke is made",
+                [&] {
+                    return RetouchButtonUsable(*window, "applyBtn") &&
+                           RetouchButtonUsable(*window, "resetBtn");
+                },
+                [&] { Click(RetouchButton(*window, "resetBtn"), "Reset"); });
             // The window hears that the document is back at its saved state by an event after the reset.
             scenario.Add(
                 "reset, nothing to save",
                 [&] {
-                    return !usable("applyBtn") && nextPhoto() && !document()->HasChanged() &&
-                           !window->Form().workspaceWindow->HasUnsavedChanges();
+                    return !RetouchButtonUsable(*window, "applyBtn") && nextPhoto() &&
+                           !document()->HasChanged() && !window->Form().workspaceWindow->HasUnsavedChanges();
                 },
                 [&] { Click(nextPhoto(), "the film strip's Next"); });
         } else {
             AddOpenTool(scenario, window, "adjust", "adjust");
             scenario.Add(
                 "the sliders show", [&] { return brightness() != nullptr; },
-                [&] {
-                    AbstractSliderWidget* slider = brightness();
-                    emit slider->valueChangeStarted();
-                    for (int value = 1; value <= 40; ++value)
-                        slider->Slider()->setValue(value);
-                    emit slider->valueChangeFinished();
-                });
+                [&] { DragSliderTo(brightness(), 40); });
             scenario.Add(
                 "brightened",
                 [&] {
@@ -739,8 +737,6 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
 
     const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto panelButton = [&](const char* name) { return RetouchButton(*window, name); };
-    const auto usable = [&](const char* name) { return RetouchButtonUsable(*window, name); };
     const auto frame = [&] {
         const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
         const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
@@ -771,13 +767,14 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
 
     AddOpenTool(scenario, window, "retouch", "retouch tool");
     scenario.Add(
-        "the item list holds reshape", [&] { return panelButton("reshape") != nullptr; },
-        [&] { Click(panelButton("reshape"), "reshape"); });
+        "the item list holds reshape", [&] { return RetouchButton(*window, "reshape") != nullptr; },
+        [&] { Click(RetouchButton(*window, "reshape"), "reshape"); });
     scenario.Add(
         "the reshape page is open with the finger",
         [&] {
-            QAbstractButton* finger = panelButton("retouch_brush_finger");
-            return finger && finger->isVisible() && finger->isChecked() && usable("backButton");
+            QAbstractButton* finger = RetouchButton(*window, "retouch_brush_finger");
+            return finger && finger->isVisible() && finger->isChecked() &&
+                   RetouchButtonUsable(*window, "backButton");
         },
         [&] {
             // Each brush reads its own name.
@@ -789,11 +786,11 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
                          {"retouch_brush_fat", "Enlarge brush"},
                          {"retouch_brush_slim", "Shrink brush"}};
             for (const auto& name : names) {
-                QAbstractButton* button = panelButton(name.button);
+                QAbstractButton* button = RetouchButton(*window, name.button);
                 ASSERT_NE(button, nullptr) << name.button;
                 EXPECT_EQ(button->text().toStdString(), name.text);
             }
-            EXPECT_FALSE(usable("applyBtn")) << "nothing to apply yet";
+            EXPECT_FALSE(RetouchButtonUsable(*window, "applyBtn")) << "nothing to apply yet";
             original = frame();
             ASSERT_EQ(original.size(), QSize(3000, 2000));
             viewBefore = viewLeftColoured();
@@ -802,8 +799,9 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
     scenario.Add(
         "the drag is one step of the open item",
         [&] {
-            return EditEnabled(*window, QStringLiteral("Undo changes")) && usable("applyBtn") &&
-                   usable("retouch_brush_finger") && viewLeftColoured() > viewBefore;
+            return EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   RetouchButtonUsable(*window, "applyBtn") &&
+                   RetouchButtonUsable(*window, "retouch_brush_finger") && viewLeftColoured() > viewBefore;
         },
         [&] {
             pushed = frame();
@@ -825,15 +823,16 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
         "the drag redone",
         [&] {
             return EditEnabled(*window, QStringLiteral("Undo changes")) &&
-                   !EditEnabled(*window, QStringLiteral("Redo changes")) && usable("applyBtn") &&
-                   viewLeftColoured() > viewBefore;
+                   !EditEnabled(*window, QStringLiteral("Redo changes")) &&
+                   RetouchButtonUsable(*window, "applyBtn") && viewLeftColoured() > viewBefore;
         },
         [&] {
             EXPECT_EQ(frame(), pushed);
-            Click(panelButton("applyBtn"), "Apply");
+            Click(RetouchButton(*window, "applyBtn"), "Apply");
         });
     scenario.Add(
-        "applied", [&] { return !usable("applyBtn") && window->Form().actionSave->isEnabled(); },
+        "applied",
+        [&] { return !RetouchButtonUsable(*window, "applyBtn") && window->Form().actionSave->isEnabled(); },
         [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
         "the reshaped photo is saved", [&] { return Saved(*window); },

@@ -409,6 +409,28 @@ TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
     EXPECT_EQ(FileBytes(m_photo), original);
 }
 
+// The names the film strip lists, in its order; none without a strip.
+QStringList StripNames(MainWindow& window)
+{
+    QStringList names;
+    const auto* band = window.findChild<FileWatcherView*>();
+    QAbstractItemModel* model = band ? band->PreviewView()->model() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        names << QFileInfo(model->index(row, 0).data(ModelFilePreview::PathRole).toString()).fileName();
+    return names;
+}
+
+// The name of the file the film strip selects; empty without a strip or a selection of one.
+QString StripSelection(MainWindow& window)
+{
+    const auto* band = window.findChild<FileWatcherView*>();
+    if (!band || !band->PreviewView()->selectionModel())
+        return QString();
+    const QModelIndexList rows = band->PreviewView()->selectionModel()->selectedIndexes();
+    return rows.size() == 1 ? QFileInfo(rows.first().data(ModelFilePreview::PathRole).toString()).fileName()
+                            : QString();
+}
+
 // File › Save As to a new name beside the photo: the film strip shows the file just written and selects it,
 // and its thumbnail of the photo opens the photo as it is on disk; saved again into another folder, the
 // strip shows that folder with the file written there selected.
@@ -425,28 +447,8 @@ TEST_F(EndToEnd, TheFilmStripSelectsTheFileSavedAsAndItsThumbnailsOpenTheirFiles
     const auto view = [&] { return editing()->GetGraphicsView(); };
     const auto document = [&] { return window->GetWorkspaceController(false); };
     const auto band = [&window] { return window->findChild<FileWatcherView*>(); };
-    // The names the band lists, and the one it selects (empty without a band or a selection).
-    const auto listed = [&]() -> QStringList {
-        QStringList names;
-        if (band() && band()->PreviewView()->model())
-            for (int row = 0; row < band()->PreviewView()->model()->rowCount(); ++row)
-                names << QFileInfo(band()
-                                       ->PreviewView()
-                                       ->model()
-                                       ->index(row, 0)
-                                       .data(ModelFilePreview::PathRole)
-                                       .toString())
-                             .fileName();
-        return names;
-    };
-    const auto selected = [&]() -> QString {
-        if (!band() || !band()->PreviewView()->selectionModel())
-            return QString();
-        const QModelIndexList rows = band()->PreviewView()->selectionModel()->selectedIndexes();
-        return rows.size() == 1
-                   ? QFileInfo(rows.first().data(ModelFilePreview::PathRole).toString()).fileName()
-                   : QString();
-    };
+    const auto listed = [&window] { return StripNames(*window); };
+    const auto selected = [&window] { return StripSelection(*window); };
     const auto titled = [&](const char* name) {
         return window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 ") + QString::fromLatin1(name);
     };
@@ -539,23 +541,8 @@ TEST_F(EndToEnd, TheFilmStripListsWhatItsFolderHoldsInNameOrder)
     const auto editing = [&window] { return window->Form().workspaceWindow; };
     const auto view = [&] { return editing()->GetGraphicsView(); };
     const auto document = [&] { return window->GetWorkspaceController(false); };
-    const auto band = [&window] { return window->findChild<FileWatcherView*>(); };
-    // The names the band lists, and the one it selects (empty without a band or a selection).
-    const auto listed = [&]() -> QStringList {
-        QStringList names;
-        QAbstractItemModel* model = band() ? band()->PreviewView()->model() : nullptr;
-        for (int row = 0; model && row < model->rowCount(); ++row)
-            names << QFileInfo(model->index(row, 0).data(ModelFilePreview::PathRole).toString()).fileName();
-        return names;
-    };
-    const auto selected = [&]() -> QString {
-        if (!band() || !band()->PreviewView()->selectionModel())
-            return QString();
-        const QModelIndexList rows = band()->PreviewView()->selectionModel()->selectedIndexes();
-        return rows.size() == 1
-                   ? QFileInfo(rows.first().data(ModelFilePreview::PathRole).toString()).fileName()
-                   : QString();
-    };
+    const auto listed = [&window] { return StripNames(*window); };
+    const auto selected = [&window] { return StripSelection(*window); };
     const auto describe = [&] {
         return "strip " + listed().join(QLatin1Char(',')).toStdString() + " selecting \"" +
                selected().toStdString() + "\"";

@@ -186,27 +186,6 @@ inline void ExpectEachQuadrant(const QImage& image,
         expect(image.pixelColor(QUADRANT_POINTS[quadrant]), quadrant);
 }
 
-// A left-button drag over the photo shown in view, from one fraction of it to another, as the mouse makes
-// it.
-inline void DragOverPhoto(QGraphicsView* view, QPointF from, QPointF to)
-{
-    QWidget* viewport = view->viewport();
-    const QRectF photo = view->sceneRect();
-    const auto at = [&](const QPointF& fraction) {
-        return view->mapFromScene(QPointF(photo.left() + photo.width() * fraction.x(),
-                                          photo.top() + photo.height() * fraction.y()));
-    };
-    const auto send = [viewport](QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(point),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    };
-    send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
-    for (int step = 1; step <= 8; ++step)
-        send(QEvent::MouseMove, at(from + (to - from) * step / 8.0), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
-}
-
 // A drag through points of the photo (fractions of its width and height): press at the first, moves with
 // the button held to each next one, release at the last.
 inline void DragAlongPhoto(QGraphicsView* view, const std::vector<QPointF>& points)
@@ -228,6 +207,13 @@ inline void DragAlongPhoto(QGraphicsView* view, const std::vector<QPointF>& poin
             send(QEvent::MouseMove, at(points[i - 1] + (points[i] - points[i - 1]) * step / 8.0),
                  Qt::LeftButton);
     send(QEvent::MouseButtonRelease, at(points.back()), Qt::NoButton);
+}
+
+// A left-button drag over the photo shown in view, from one fraction of it to another, as the mouse makes
+// it.
+inline void DragOverPhoto(QGraphicsView* view, QPointF from, QPointF to)
+{
+    DragAlongPhoto(view, {from, to});
 }
 
 // Whether the view shows an outline (of the object the background removal found).
@@ -571,6 +557,16 @@ inline void UnderstandGuide(const QObject& window)
     Click(window.findChild<QAbstractButton*>(QStringLiteral("understandButton")), "guide understood");
 }
 
+// A drag of the slider to the value, one step at a time from zero, as the mouse makes it.
+inline void DragSliderTo(AbstractSliderWidget* slider, int value)
+{
+    emit slider->valueChangeStarted();
+    const int direction = value < 0 ? -1 : 1;
+    for (int at = direction; at * direction <= value * direction; at += direction)
+        slider->Slider()->setValue(at);
+    emit slider->valueChangeFinished();
+}
+
 // Whether the Edit menu's entry with the text is there and enabled.
 inline bool EditEnabled(MainWindow& window, const QString& text)
 {
@@ -735,6 +731,14 @@ protected:
         QImageReader reader(m_photo);
         reader.setAutoTransform(true);
         return reader.read();
+    }
+
+    // Fresh user folders and process flags, as on a first start, for a test that runs the program again.
+    void StartAfresh()
+    {
+        m_folders.reset();
+        m_folders = std::make_unique<Testing::ScopedUserFolders>();
+        MainWindow::ResetProcessFlags();
     }
 
     void SetUp() override

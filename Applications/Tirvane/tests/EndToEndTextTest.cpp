@@ -22,6 +22,43 @@ signals:
     void addTextItem(const DovizIded::ShapeInfo& record);
 };
 
+// Whether the text tool's panel shows.
+bool TextToolShows(MainWindow& window)
+{
+    auto* panel = window.findChild<QWidget*>(QStringLiteral("TextToolsWidget"));
+    return panel && panel->isVisible();
+}
+
+// A new text in white Cantarell of 96 at a fraction of the photo, outlined in black where asked, sent as
+// Add Text sends it.
+void SendNewText(TextAdder& adder, double x, double y, bool outlined)
+{
+    DovizIded::TextInfo record(DovizIded::IToolsId::Text);
+    auto& values = record.RenderingSettings();
+    values.fontFamily = "Cantarell";
+    values.fontSize = 96;
+    values.textColor = Proc::Color(255, 255, 255, 255);
+    if (outlined) {
+        values.outlineThickness = 0.5;
+        values.outlineColor = Proc::Color(0, 0, 0, 255);
+    }
+    values.backgroundColor = Proc::Color(0, 0, 0, 0);
+    record.position.x = x;
+    record.position.y = y;
+    emit adder.addTextItem(DovizIded::ShapeInfo(record));
+}
+
+// The text dialog's box for the text, and its OK.
+QPlainTextEdit* TextBoxOf(QDialog& dialog)
+{
+    return dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+}
+
+void ConfirmTheText(QDialog& dialog)
+{
+    Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+}
+
 TEST_F(EndToEnd, AddsATextTypesItMovesItUndoesRedoesAndSavesOnlyTheText)
 {
     const auto colours = QuadrantPhoto::Colours();
@@ -60,30 +97,16 @@ TEST_F(EndToEnd, AddsATextTypesItMovesItUndoesRedoesAndSavesOnlyTheText)
 
     AddOpenTool(scenario, window, "text", "text tool");
     scenario.Add(
-        "the text tool is current",
-        [&] {
-            auto* panel = window->findChild<QWidget*>(QStringLiteral("TextToolsWidget"));
-            return panel && panel->isVisible();
-        },
+        "the text tool is current", [&] { return TextToolShows(*window); },
         [&] {
             scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [](QDialog& dialog) {
-                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                auto* edit = TextBoxOf(dialog);
                 ASSERT_NE(edit, nullptr);
                 TypeKeys(edit, QStringLiteral("ABC"));
                 EXPECT_EQ(edit->toPlainText(), QStringLiteral("ABC"));
-                Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+                ConfirmTheText(dialog);
             });
-            DovizIded::TextInfo record(DovizIded::IToolsId::Text);
-            auto& values = record.RenderingSettings();
-            values.fontFamily = "Cantarell";
-            values.fontSize = 96;
-            values.textColor = Proc::Color(255, 255, 255, 255);
-            values.outlineThickness = 0.5;
-            values.outlineColor = Proc::Color(0, 0, 0, 255);
-            values.backgroundColor = Proc::Color(0, 0, 0, 0);
-            record.position.x = 0.25;
-            record.position.y = 0.25;
-            emit adder.addTextItem(DovizIded::ShapeInfo(record));
+            SendNewText(adder, 0.25, 0.25, true);
         });
     scenario.Add(
         "the typed text is on the photo",
@@ -183,14 +206,10 @@ TEST_F(EndToEnd, CtrlQQuitsWhileATextIsTheCurrentItem)
 
     AddOpenTool(scenario, window, "text", "text tool");
     scenario.Add(
-        "the text tool is current",
-        [&] {
-            auto* panel = window->findChild<QWidget*>(QStringLiteral("TextToolsWidget"));
-            return panel && panel->isVisible();
-        },
+        "the text tool is current", [&] { return TextToolShows(*window); },
         [&] {
             scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [&](QDialog& dialog) {
-                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                auto* edit = TextBoxOf(dialog);
                 ASSERT_NE(edit, nullptr);
                 TypeKeys(edit, QStringLiteral("AB"));
                 // Ctrl+Z in the text being typed takes back the typing, not a step of the document (which
@@ -200,17 +219,9 @@ TEST_F(EndToEnd, CtrlQQuitsWhileATextIsTheCurrentItem)
                 EXPECT_EQ(edit->toPlainText(), QString());
                 EXPECT_GE(DrawerOf(*window)->GetCurrentPosition(), before);
                 TypeKeys(edit, QStringLiteral("QQ"));
-                Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+                ConfirmTheText(dialog);
             });
-            DovizIded::TextInfo record(DovizIded::IToolsId::Text);
-            auto& values = record.RenderingSettings();
-            values.fontFamily = "Cantarell";
-            values.fontSize = 96;
-            values.textColor = Proc::Color(255, 255, 255, 255);
-            values.backgroundColor = Proc::Color(0, 0, 0, 0);
-            record.position.x = 0.5;
-            record.position.y = 0.5;
-            emit adder.addTextItem(DovizIded::ShapeInfo(record));
+            SendNewText(adder, 0.5, 0.5, false);
         });
     // The text stays chosen once its dialog is closed: Ctrl+Q is pressed at once, as a user does.
     scenario.Add(
@@ -320,10 +331,10 @@ TEST_F(EndToEnd, AddsATextFromThePanelInAChosenFontRemovesAllAndSaves)
             box->setCurrentIndex(box->findText(QStringLiteral("Comfortaa")));
             EXPECT_EQ(box->currentText(), QStringLiteral("Comfortaa"));
             scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [](QDialog& dialog) {
-                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                auto* edit = TextBoxOf(dialog);
                 ASSERT_NE(edit, nullptr);
                 TypeKeys(edit, QStringLiteral("ABC"));
-                Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+                ConfirmTheText(dialog);
             });
             Click(panelButton("toolButtonAddText"), "Add Text");
         });
@@ -465,29 +476,15 @@ TEST_F(EndToEnd, TheTextFollowsThePhotoThroughTurnFlipCropAndResizeAndIsSavedThe
 
     AddOpenTool(scenario, window, "text", "text tool");
     scenario.Add(
-        "the text tool is current",
-        [&] {
-            auto* panel = window->findChild<QWidget*>(QStringLiteral("TextToolsWidget"));
-            return panel && panel->isVisible();
-        },
+        "the text tool is current", [&] { return TextToolShows(*window); },
         [&] {
             scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [](QDialog& dialog) {
-                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                auto* edit = TextBoxOf(dialog);
                 ASSERT_NE(edit, nullptr);
                 TypeKeys(edit, QStringLiteral("TOPLEFT"));
-                Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+                ConfirmTheText(dialog);
             });
-            DovizIded::TextInfo record(DovizIded::IToolsId::Text);
-            auto& values = record.RenderingSettings();
-            values.fontFamily = "Cantarell";
-            values.fontSize = 96;
-            values.textColor = Proc::Color(255, 255, 255, 255);
-            values.outlineThickness = 0.5;
-            values.outlineColor = Proc::Color(0, 0, 0, 255);
-            values.backgroundColor = Proc::Color(0, 0, 0, 0);
-            record.position.x = place.x;
-            record.position.y = place.y;
-            emit adder.addTextItem(DovizIded::ShapeInfo(record));
+            SendNewText(adder, place.x, place.y, true);
         });
     scenario.Add(
         "the text is on the photo near its top left",
@@ -618,7 +615,7 @@ TEST_F(EndToEnd, EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesTh
     const auto typeAndEscape = [&](const QString& typed, std::size_t textsAfter) {
         scenario.ExpectDialog(
             "Zelbor::Tirvane::TirvaneText::TextEditDialog", [&, typed, textsAfter](QDialog& dialog) {
-                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                auto* edit = TextBoxOf(dialog);
                 ASSERT_NE(edit, nullptr);
                 // The user types into a text that shows on the photo: the new text is in the document first.
                 ASSERT_TRUE(QTest::qWaitFor([&] { return texts().size() == textsAfter; }, 60000));
@@ -783,10 +780,10 @@ TEST_F(EndToEnd, EditingOneTextKeepsTheOthersOnTheViewTheFileAndThroughRemoveAll
     };
     const auto typeInNewText = [&](const QString& typed) {
         scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [typed](QDialog& dialog) {
-            auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+            auto* edit = TextBoxOf(dialog);
             ASSERT_NE(edit, nullptr);
             TypeKeys(edit, typed);
-            Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+            ConfirmTheText(dialog);
         });
         Click(panelButton("toolButtonAddText"), "Add Text");
     };
@@ -830,7 +827,7 @@ TEST_F(EndToEnd, EditingOneTextKeepsTheOthersOnTheViewTheFileAndThroughRemoveAll
         },
         [&] {
             scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [&](QDialog& dialog) {
-                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                auto* edit = TextBoxOf(dialog);
                 ASSERT_NE(edit, nullptr);
                 EXPECT_EQ(edit->toPlainText(), QStringLiteral("Hello"));
                 QTest::keyClick(edit, Qt::Key_End);
@@ -842,7 +839,7 @@ TEST_F(EndToEnd, EditingOneTextKeepsTheOthersOnTheViewTheFileAndThroughRemoveAll
                     },
                     10000))
                     << state();
-                Click(dialog.findChild<QAbstractButton*>(QStringLiteral("okButton")), "OK");
+                ConfirmTheText(dialog);
             });
             DoubleClickOnPhoto(view(), QPointF(hello.x, hello.y));
         },
@@ -950,7 +947,7 @@ TEST_F(EndToEnd, ANewTextsPromptFitsASmallPhotoAndEscapeTakesItBack)
                 EXPECT_TRUE(QRectF(0, 0, 512, 512).contains(areas[0]))
                     << areas[0].x() << ", " << areas[0].y() << " " << areas[0].width() << " x "
                     << areas[0].height();
-                auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("inputPlainTextEdit"));
+                auto* edit = TextBoxOf(dialog);
                 ASSERT_NE(edit, nullptr);
                 QTest::keyClick(edit, Qt::Key_Escape);
                 answered = true;

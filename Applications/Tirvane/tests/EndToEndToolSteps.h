@@ -503,6 +503,20 @@ inline QAbstractButton* ErasePanelButton(MainWindow& window, const char* name)
                                        : nullptr;
 }
 
+// Whether the object removal panel shows with its brush chosen.
+inline bool EraseBrushChosen(MainWindow& window)
+{
+    QAbstractButton* brush = ErasePanelButton(window, "brushButton");
+    return brush && brush->isChecked();
+}
+
+// Whether the object removal panel's Start Erasing can be pressed (the marks are made).
+inline bool EraseStartEnabled(MainWindow& window)
+{
+    QAbstractButton* start = ErasePanelButton(window, "startButton");
+    return start && start->isEnabled();
+}
+
 // Types the text into a widget by key presses.
 inline void TypeKeys(QWidget* widget, const QString& text)
 {
@@ -594,6 +608,78 @@ inline void DropPhotoFile(QGraphicsItem* target, const QString& path)
     target->scene()->sendEvent(target, &drop);
 }
 
+// The collage tool's panel.
+inline QWidget* CollagePanel(MainWindow& window)
+{
+    return window.findChild<QWidget*>(QStringLiteral("CollageToolWidget"));
+}
+
+// Once the collage gallery shows the layout (the step named gallery), the layout's cell clicked.
+inline void AddCollageLayout(EndToEndScenario& scenario, MainWindow* const& window, const char* gallery,
+                             const QString& layout)
+{
+    scenario.Add(
+        gallery, [&window, layout] { return GalleryShows(CollagePanel(*window), layout); },
+        [&window, layout] { ClickGalleryCell(CollagePanel(*window), layout); });
+}
+
+// Whether the collage's canvas stands, with the opened photo in its first cell and a second cell shown.
+inline bool CollageCanvasStands(MainWindow& window)
+{
+    return ImageSizeOf(window) == QSize(3264, 3264) && CollageCellOf(window, 1) && CellHasPhoto(window, 0);
+}
+
+// A flat 900 x 600 photo of the colour, written to path, dropped on the collage's second cell.
+inline void DropFlatPhotoOnTheSecondCell(MainWindow& window, const QString& path, const QColor& colour)
+{
+    QImage photo(900, 600, QImage::Format_RGB32);
+    photo.fill(colour);
+    ASSERT_TRUE(photo.save(path));
+    DropPhotoFile(CollageCellOf(window, 1), path);
+}
+
+// The next tool's button, which asks whether to apply the collage: Yes.
+inline void LeaveTheCollageApplyingIt(EndToEndScenario& scenario, MainWindow& window, const char* nextTool,
+                                      const char* nextWhat)
+{
+    scenario.Expect(QStringLiteral("Yes"));
+    Click(ToolButton(window, nextTool), nextWhat);
+}
+
+// Once the collage is applied (no collage left, the 3264 x 3264 canvas the picture), saved over the opened
+// file; once saved, check looks at the file and the run ends.
+inline void AddSaveTheAppliedCollage(EndToEndScenario& scenario, MainWindow* const& window,
+                                     const std::function<void()>& check)
+{
+    scenario.Add(
+        "applied",
+        [&window] {
+            return ShapeCountOf(*window, DovizIded::ShapeTypeCollage) == 0 &&
+                   ImageSizeOf(*window) == QSize(3264, 3264) && window->Form().actionSave->isEnabled();
+        },
+        [&scenario, &window] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the collage is saved", [&window] { return Saved(*window); },
+        [check] {
+            check();
+            QCoreApplication::exit(0);
+        });
+}
+
+// The collage tool's button, once its gallery shows (the step named gallery) the two-cell layout (the photo
+// goes to the first cell), then a flat 900 x 600 photo of the colour, written to path, dropped on the
+// second cell.
+inline void AddCollageWithADrop(EndToEndScenario& scenario, MainWindow* const& window, const char* gallery,
+                                const QString& path, const QColor& colour)
+{
+    AddOpenTool(scenario, window, "collage", "collage tool");
+    AddCollageLayout(scenario, window, gallery, QStringLiteral("TwoCells1"));
+    scenario.Add(
+        "the canvas stands with the photo in the first cell",
+        [&window] { return CollageCanvasStands(*window); },
+        [&window, path, colour] { DropFlatPhotoOnTheSecondCell(*window, path, colour); });
+}
+
 // A scenario's collage: the collage tool's button, once its gallery shows (the step named gallery) the
 // two-cell layout (the photo goes to the first cell), then a flat 900 x 600 photo of the colour, written to
 // path, dropped on the second cell; once it is there, the next tool's button, which asks whether to apply
@@ -602,30 +688,12 @@ inline void AddTwoCellCollage(EndToEndScenario& scenario, MainWindow* const& win
                               const QString& path, const QColor& colour, const char* nextTool,
                               const char* nextWhat)
 {
-    AddOpenTool(scenario, window, "collage", "collage tool");
-    const auto panel = [&window] { return window->findChild<QWidget*>(QStringLiteral("CollageToolWidget")); };
-    scenario.Add(
-        gallery, [panel] { return GalleryShows(panel(), QStringLiteral("TwoCells1")); },
-        [panel] { ClickGalleryCell(panel(), QStringLiteral("TwoCells1")); });
-    scenario.Add(
-        "the canvas stands with the photo in the first cell",
-        [&window] {
-            return ImageSizeOf(*window) == QSize(3264, 3264) && CollageCellOf(*window, 1) &&
-                   CellHasPhoto(*window, 0);
-        },
-        [&window, path, colour] {
-            QImage photo(900, 600, QImage::Format_RGB32);
-            photo.fill(colour);
-            ASSERT_TRUE(photo.save(path));
-            DropPhotoFile(CollageCellOf(*window, 1), path);
-        });
+    AddCollageWithADrop(scenario, window, gallery, path, colour);
     scenario.Add(
         "the dropped photo is in the second cell", [&window] { return CellHasPhoto(*window, 1); },
         [&scenario, &window, nextTool, nextWhat] {
-            if (!nextTool)
-                return;
-            scenario.Expect(QStringLiteral("Yes"));
-            Click(ToolButton(*window, nextTool), nextWhat);
+            if (nextTool)
+                LeaveTheCollageApplyingIt(scenario, *window, nextTool, nextWhat);
         });
 }
 
