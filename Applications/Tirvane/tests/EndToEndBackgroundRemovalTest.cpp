@@ -28,9 +28,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
     scenario.Add(
         "the photo is open", [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
         [&] { Click(ToolButton(*window, "backgroundErase"), "background removal tool"); });
-    scenario.Add(
-        "the guide opens by itself the first time", [&] { return GuideReady(*window); },
-        [&] { UnderstandGuide(*window); });
+    AddUnderstandTheGuide(scenario, window);
     scenario.Add(
         "the panel shows the object brush",
         [&] {

@@ -1,5 +1,5 @@
 // The editor end to end: the filter gallery and the denoise presets.
-#include "EndToEndSupport.h"
+#include "EndToEndToolSteps.h"
 
 namespace Zelbor {
 namespace Tirvane {
@@ -126,13 +126,7 @@ TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto preset = [&](const QString& name) -> QAbstractButton* {
-        for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("effectPresetName"))) {
-            if (label->text() == name && label->isVisible())
-                return qobject_cast<QAbstractButton*>(label->parentWidget());
-        }
-        return nullptr;
-    };
+    const auto preset = [&](const QString& name) { return DenoisePreset(*window, name); };
 
     AddOpenTool(scenario, window, "denoise", "denoise tool");
     scenario.Add(
@@ -171,13 +165,7 @@ TEST_F(EndToEnd, CtrlZAndCtrlQPressedWhileADenoiseRendersAreCarriedOut)
     ASSERT_TRUE(NoisyStepPhoto().save(m_photo, "PNG"));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto preset = [&](const QString& name) -> QAbstractButton* {
-        for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("effectPresetName"))) {
-            if (label->text() == name && label->isVisible())
-                return qobject_cast<QAbstractButton*>(label->parentWidget());
-        }
-        return nullptr;
-    };
+    const auto preset = [&](const QString& name) { return DenoisePreset(*window, name); };
     const auto press = [&](Qt::Key key) {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : window, key, Qt::ControlModifier);

@@ -113,16 +113,6 @@ Child* TileChild(const QObject& window, const QString& tile, const char* name)
     return found ? found->findChild<Child*>(QString::fromLatin1(name)) : nullptr;
 }
 
-// The denoise preset button with the name, while it shows.
-QAbstractButton* DenoisePreset(const QObject& window, const QString& name)
-{
-    for (QLabel* label : window.findChildren<QLabel*>(QStringLiteral("effectPresetName"))) {
-        if (label->text() == name && label->isVisible())
-            return qobject_cast<QAbstractButton*>(label->parentWidget());
-    }
-    return nullptr;
-}
-
 // The tools, each with an action that takes several recorded steps where the tool has them (tries,
 // strokes, changes of a size, moves, a text's typing, a collage's canvas and photos), then its Apply (for
 // the text, which has none, leaving the tool; for the collage, Yes to applying it on leaving the tool).
@@ -158,10 +148,7 @@ std::vector<OneUndoCase> OneUndoCases()
     cases.push_back(
         {"Retouch Hair Color",
          [view](Steps& scenario, MainWindow* const& window) {
-             AddOpenTool(scenario, window, "retouch", "retouch tool");
-             scenario.Add(
-                 "the item list holds hair", [&window] { return RetouchButton(*window, "hair") != nullptr; },
-                 [&window] { Click(RetouchButton(*window, "hair"), "hair"); });
+             AddOpenRetouchItem(scenario, window, "hair");
              scenario.Add(
                  "the hair page is open",
                  [&window] {

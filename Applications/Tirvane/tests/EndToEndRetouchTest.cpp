@@ -534,10 +534,7 @@ TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrush
     QImage original;
     int start = -1;
 
-    AddOpenTool(scenario, window, "retouch", "retouch tool");
-    scenario.Add(
-        "the item list holds hair", [&] { return RetouchButton(*window, "hair") != nullptr; },
-        [&] { Click(RetouchButton(*window, "hair"), "hair"); });
+    AddOpenRetouchItem(scenario, window, "hair");
     scenario.Add(
         "the hair page is open with its brush and swatches",
         [&] {
@@ -635,10 +632,7 @@ TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpe
         };
 
         if (retouch) {
-            AddOpenTool(scenario, window, "retouch", "retouch tool");
-            scenario.Add(
-                "the item list holds hair", [&] { return RetouchButton(*window, "hair") != nullptr; },
-                [&] { Click(RetouchButton(*window, "hair"), "hair"); });
+            AddOpenRetouchItem(scenario, window, "hair");
             scenario.Add(
                 "the hair page shows its swatches",
                 [&] { return RetouchButtonUsable(*window, "RetouchColor3"); },
@@ -765,10 +759,7 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
     QImage original;
     QImage pushed;
 
-    AddOpenTool(scenario, window, "retouch", "retouch tool");
-    scenario.Add(
-        "the item list holds reshape", [&] { return RetouchButton(*window, "reshape") != nullptr; },
-        [&] { Click(RetouchButton(*window, "reshape"), "reshape"); });
+    AddOpenRetouchItem(scenario, window, "reshape");
     scenario.Add(
         "the reshape page is open with the finger",
         [&] {

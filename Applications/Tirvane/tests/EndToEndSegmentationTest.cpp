@@ -36,9 +36,7 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
             ASSERT_EQ(unavailable, "");
             Click(ToolButton(*window, "backgroundErase"), "background removal tool");
         });
-    scenario.Add(
-        "the guide opens by itself the first time", [&] { return GuideReady(*window); },
-        [&] { UnderstandGuide(*window); });
+    AddUnderstandTheGuide(scenario, window);
     scenario.Add(
         "the automatic segmentation can start",
         [&] {
@@ -207,9 +205,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundWithTheRealSegmentationModelAndSaves)
             ASSERT_TRUE(QFile::copy(model, installed)) << model.toStdString();
             Click(ToolButton(*window, "backgroundErase"), "background removal tool");
         });
-    scenario.Add(
-        "the guide opens by itself the first time", [&] { return GuideReady(*window); },
-        [&] { UnderstandGuide(*window); });
+    AddUnderstandTheGuide(scenario, window);
     scenario.Add(
         "the automatic segmentation can start",
         [&] { return button("autoSegmentationButton") && button("autoSegmentationButton")->isEnabled(); },
@@ -286,9 +282,7 @@ void AddAutoSegmentationWhileThePanelIsUsed(EndToEndScenario& scenario, MainWind
             }
             Click(ToolButton(*window, "backgroundErase"), "background removal tool");
         });
-    scenario.Add(
-        "the guide opens by itself the first time", [&window] { return GuideReady(*window); },
-        [&window] { UnderstandGuide(*window); });
+    AddUnderstandTheGuide(scenario, window);
     scenario.Add(
         "the automatic segmentation can start",
         [button] {

@@ -557,6 +557,14 @@ inline void UnderstandGuide(const QObject& window)
     Click(window.findChild<QAbstractButton*>(QStringLiteral("understandButton")), "guide understood");
 }
 
+// The background removal guide, which opens by itself on the tool's first use, understood.
+inline void AddUnderstandTheGuide(EndToEndScenario& scenario, MainWindow* const& window)
+{
+    scenario.Add(
+        "the guide opens by itself the first time", [&window] { return GuideReady(*window); },
+        [&window] { UnderstandGuide(*window); });
+}
+
 // A drag of the slider to the value, one step at a time from zero, as the mouse makes it.
 inline void DragSliderTo(AbstractSliderWidget* slider, int value)
 {

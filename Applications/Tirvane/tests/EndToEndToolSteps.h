@@ -475,6 +475,26 @@ inline void DragOverThePhoto(QGraphicsView* view, QPointF from, QPointF to)
     DragOverPhoto(view, fraction(from), fraction(to));
 }
 
+// The denoise preset button with the name, while it shows.
+inline QAbstractButton* DenoisePreset(const QObject& window, const QString& name)
+{
+    for (QLabel* label : window.findChildren<QLabel*>(QStringLiteral("effectPresetName"))) {
+        if (label->text() == name && label->isVisible())
+            return qobject_cast<QAbstractButton*>(label->parentWidget());
+    }
+    return nullptr;
+}
+
+// The retouch tool's button, then, once its list holds the item, the item's button.
+inline void AddOpenRetouchItem(EndToEndScenario& scenario, MainWindow* const& window, const char* item)
+{
+    AddOpenTool(scenario, window, "retouch", "retouch tool");
+    scenario.Add(
+        "the item list holds " + std::string(item),
+        [&window, item] { return RetouchButton(*window, item) != nullptr; },
+        [&window, item] { Click(RetouchButton(*window, item), item); });
+}
+
 // The text of the retouch tip above the view while it shows; empty otherwise.
 inline QString ShownRetouchTip(const QObject& window)
 {
