@@ -73,13 +73,7 @@ TEST_F(EndToEnd, SavingAShownBorderFramesThePhotoFirst)
 // The postage-stamp border: its perforations bite transparent holes into the frame's outer edge.
 DovizIded::BorderInfo StampBorder()
 {
-    DovizIded::BorderInfo info(DovizIded::IToolsId::Border);
-    info.name = "BorderPostageStamp";
-    info.RenderingSettings().BorderShape = DovizIded::BorderInfoDetails::PostageStamp;
-    info.RenderingSettings().Width = 0.5;
-    info.RenderingSettings().Radius = 0.0;
-    info.RenderingSettings().Color = Proc::Color(0, 255, 255, 255);
-    return info;
+    return BorderInTheBorderColour("BorderPostageStamp", DovizIded::BorderInfoDetails::PostageStamp, 0.5);
 }
 
 // Points inside the picture's transparent holes, each with transparent pixels around it (so that a

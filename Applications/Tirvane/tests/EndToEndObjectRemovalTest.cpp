@@ -70,37 +70,23 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
     scenario.Add(
         "the rotate panel is shown", [&] { return rotateButton("rotateRightButton") != nullptr; },
         [&] { Click(rotateButton("rotateRightButton"), "Rotate Clockwise"); });
-    scenario.Add(
-        "the photo is turned as one step",
-        [&] {
-            return shownPicture().size() == QSize(800, 1200) &&
-                   EditEnabled(*window, QStringLiteral("Undo changes"));
-        },
-        [&] { Undo(*window); });
-    scenario.Add(
-        "undone, the photo lies again",
-        [&] {
-            return shownPicture().size() == QSize(1200, 800) &&
-                   EditEnabled(*window, QStringLiteral("Redo changes"));
-        },
-        [&] { Redo(*window); });
-    scenario.Add(
-        "redone",
-        [&] { return shownPicture().size() == QSize(800, 1200) && window->Form().actionSave->isEnabled(); },
-        [&] { SaveOverTheFile(scenario, *window); });
-    scenario.Add(
-        "the turned photo is saved",
-        [&] { return Saved(*window) && EditEnabled(*window, QStringLiteral("Undo changes")); },
-        [&] {
-            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
-            ASSERT_EQ(saved.size(), QSize(800, 1200));
-            // A clockwise quarter turn takes (x, y) to (height - 1 - y, x).
-            const QRect turned(800 - square.bottom() - 1, square.left(), square.height(), square.width());
-            EXPECT_LE(Testing::RingDifference(saved, turned, 6), 10);
-            // The gradient runs from top to bottom now: the left end of the photo is at the top.
-            EXPECT_GT(qRed(saved.pixel(400, 5)), qRed(saved.pixel(400, 1194)));
-            QCoreApplication::exit(0);
-        });
+    UndoRedoSave turn;
+    turn.applied = "the photo is turned as one step";
+    turn.undone = "undone, the photo lies again";
+    turn.saved = "the turned photo is saved";
+    turn.appliedShows = [&] { return shownPicture().size() == QSize(800, 1200); };
+    turn.undoneShows = [&] { return shownPicture().size() == QSize(1200, 800); };
+    turn.redoneShows = turn.appliedShows;
+    turn.check = [&] {
+        const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(saved.size(), QSize(800, 1200));
+        // A clockwise quarter turn takes (x, y) to (height - 1 - y, x).
+        const QRect turned(800 - square.bottom() - 1, square.left(), square.height(), square.width());
+        EXPECT_LE(Testing::RingDifference(saved, turned, 6), 10);
+        // The gradient runs from top to bottom now: the left end of the photo is at the top.
+        EXPECT_GT(qRed(saved.pixel(400, 5)), qRed(saved.pixel(400, 1194)));
+    };
+    AddUndoRedoSave(scenario, window, turn);
 
     RunOnThePhoto(scenario, window);
     EXPECT_EQ(scenario.done.size(), 12u);

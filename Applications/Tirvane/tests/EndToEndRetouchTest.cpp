@@ -510,6 +510,16 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
     m_beforeWindow = nullptr;
 }
 
+// Once the hair item's dark red swatch is chosen, a stroke with it across the border of the upper quadrants.
+void AddDarkRedStroke(EndToEndScenario& scenario, MainWindow* const& window)
+{
+    scenario.Add(
+        "the swatch is chosen", [&window] { return RetouchButton(*window, "RetouchColor3")->isChecked(); },
+        [&window] {
+            DragOverThePhoto(window->Form().workspaceWindow->GetGraphicsView(), {1350, 500}, {1650, 500});
+        });
+}
+
 // A colour item's swatch only chooses the colour of the brush: clicking the dark red of the hair item
 // changes no pixel and adds no step, the stroke after it is the item's only step and changes the photo
 // under it alone, and the saved photo is the original away from the stroke.
@@ -519,8 +529,6 @@ TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrush
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto view = [&] { return editing()->GetGraphicsView(); };
     const auto drawer = [&] { return DrawerOf(*window); };
     const auto frame = [&] {
         const SP<DovizIded::IDovizIdedDrawer> document = drawer();
@@ -548,11 +556,7 @@ TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrush
             start = drawer()->GetCurrentPosition();
             Click(RetouchButton(*window, "RetouchColor3"), "the dark red swatch");
         });
-    scenario.Add(
-        "the swatch is chosen", [&] { return RetouchButton(*window, "RetouchColor3")->isChecked(); },
-        [&] {
-            DragOverThePhoto(view(), {1350, 500}, {1650, 500});
-        });
+    AddDarkRedStroke(scenario, window);
     // The stroke's step names where it painted; whatever a swatch painted would have come before it.
     scenario.Add(
         "the stroke is a step",
@@ -613,7 +617,6 @@ TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpe
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
 
-        const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
         const auto document = [&] { return window->GetWorkspaceController(false); };
         const auto adjustReset = [&]() -> QAbstractButton* {
             auto* panel = window->findChild<QWidget*>(QStringLiteral("AdjustToolsWidget"));
@@ -637,11 +640,7 @@ TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpe
                 "the hair page shows its swatches",
                 [&] { return RetouchButtonUsable(*window, "RetouchColor3"); },
                 [&] { Click(RetouchButton(*window, "RetouchColor3"), "the dark red swatch"); });
-            scenario.Add(
-                "the swatch is chosen", [&] { return RetouchButton(*window, "RetouchColor3")->isChecked(); },
-                [&] {
-                    DragOverThePhoto(view(), {1350, 500}, {1650, 500});
-                });
+            AddDarkRedStroke(scenario, window);
             scenario.Add(
                 "the stroke is made",
                 [&] {

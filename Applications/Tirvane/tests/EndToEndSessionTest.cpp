@@ -361,20 +361,19 @@ TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
             });
             Trigger(window->Form().actionOpen, "File > Open");
         });
+    // The film strip's button that steps onto the next file, whose open fails again.
+    const auto failingStep = [&](const char* button, const char* what) {
+        return [&, button, what] {
+            expectFailure();
+            Click(stripButton(button), what);
+        };
+    };
     scenario.Add(
         "the broken file's alert came and went", [&] { return scenario.boxes.size() == 2 && photoAsItWas(); },
-        [&] {
-            expectFailure();
-            Click(stripButton("nextImageButton"), "the film strip's Next");
-        },
-        describe);
+        failingStep("nextImageButton", "the film strip's Next"), describe);
     scenario.Add(
         "the next file's alert came and went", [&] { return scenario.boxes.size() == 4 && photoAsItWas(); },
-        [&] {
-            expectFailure();
-            Click(stripButton("prevImageButton"), "the film strip's Previous");
-        },
-        describe);
+        failingStep("prevImageButton", "the film strip's Previous"), describe);
     scenario.Add(
         "the previous file's alert came and went",
         [&] { return scenario.boxes.size() == 6 && photoAsItWas(); },

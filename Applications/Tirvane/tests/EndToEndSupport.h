@@ -643,6 +643,7 @@ inline bool Saved(MainWindow& window)
 struct UndoRedoSave
 {
     std::string applied = "applied as one step";
+    std::string undone = "undone";
     std::string saved = "the photo is saved";
     // The tool's own signs of each state (none: the Edit menu's alone).
     std::function<bool()> appliedShows;
@@ -669,7 +670,7 @@ inline void AddUndoRedoSave(EndToEndScenario& scenario, MainWindow* const& windo
             Undo(*window);
         });
     scenario.Add(
-        "undone",
+        steps.undone,
         [&window, shows, sign = steps.undoneShows, toTheStart = steps.undoneToTheStart] {
             return EditEnabled(*window, QStringLiteral("Redo changes")) &&
                    (!toTheStart || !EditEnabled(*window, QStringLiteral("Undo changes"))) && shows(sign);

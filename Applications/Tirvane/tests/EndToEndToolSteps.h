@@ -12,15 +12,23 @@ namespace EndToEndScenarios {
 // The border the panel sends for the simple preset: W = ceil(2000 x 0.3 / 10) = 60 around the photo.
 inline const QColor BORDER_COLOUR(0, 255, 255);
 
-inline DovizIded::BorderInfo SimpleBorder()
+// A border of the preset in the border colour, as the border panel sends it: its shape and its width.
+inline DovizIded::BorderInfo BorderInTheBorderColour(const char* preset,
+                                                     DovizIded::BorderInfoDetails::BorderShapeType shape,
+                                                     double width)
 {
     DovizIded::BorderInfo info(DovizIded::IToolsId::Border);
-    info.name = "BorderSimple";
-    info.RenderingSettings().BorderShape = DovizIded::BorderInfoDetails::BorderSimple;
-    info.RenderingSettings().Width = 0.3;
+    info.name = preset;
+    info.RenderingSettings().BorderShape = shape;
+    info.RenderingSettings().Width = width;
     info.RenderingSettings().Radius = 0.0;
     info.RenderingSettings().Color = Proc::Color(0, 255, 255, 255);
     return info;
+}
+
+inline DovizIded::BorderInfo SimpleBorder()
+{
+    return BorderInTheBorderColour("BorderSimple", DovizIded::BorderInfoDetails::BorderSimple, 0.3);
 }
 
 // Whether the workspace shows a border reaching beyond the image.
