@@ -1,8 +1,8 @@
 #pragma once
 
-// The tools' own steps that scenarios of several tools take: the collage's gallery and drops, the border,
-// the retouch panel's buttons, the background removal of a disc, the selection tools, stand-in models and
-// typing.
+// The tools' own steps that scenarios of several tools take: the collage's gallery, drops and apply, the
+// border, the retouch panel's items and buttons, the object removal panel, the denoise presets, the
+// background removal of a disc, the selection tools, stand-in models and typing.
 #include "EndToEndSupport.h"
 
 namespace Zelbor {
