@@ -142,8 +142,7 @@ TEST_F(EndToEnd, CopiesAnAreaPastesItMovesItAppliesUndoesRedoesAndSaves)
 TEST_F(EndToEnd, CutsTheAreaOfALassoLetGoAwayFromItsStartAndSaves)
 {
     const auto colours = QuadrantPhoto::Colours();
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("quadrants.png"));
-    ASSERT_TRUE(QuadrantPhoto::Upright().save(m_photo, "PNG"));
+    ASSERT_TRUE(UsePngPhoto(QuadrantPhoto::Upright(), QStringLiteral("quadrants.png")));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
     const auto view = [&] { return window->findChild<WorkspaceView*>(); };

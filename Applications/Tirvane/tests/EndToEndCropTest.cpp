@@ -109,8 +109,7 @@ TEST_F(EndToEnd, TheCroppedPhotoIsThePhotosOwnPixels)
     for (int y = 0; y < original.height(); ++y)
         for (int x = 0; x < original.width(); ++x)
             original.setPixel(x, y, qRgb(40 + x / 4 + (x * 7 + y * 13) % 11, 60 + y / 3, 200 - x / 5));
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("wide.png"));
-    ASSERT_TRUE(original.save(m_photo, "PNG"));
+    ASSERT_TRUE(UsePngPhoto(original, QStringLiteral("wide.png")));
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;

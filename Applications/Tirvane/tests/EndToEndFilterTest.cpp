@@ -161,8 +161,7 @@ TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
 // Ctrl+Z pressed before it takes the denoise step back once the work ends.
 TEST_F(EndToEnd, CtrlZAndCtrlQPressedWhileADenoiseRendersAreCarriedOut)
 {
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("noisy.png"));
-    ASSERT_TRUE(NoisyStepPhoto().save(m_photo, "PNG"));
+    ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
     const auto preset = [&](const QString& name) { return DenoisePreset(*window, name); };

@@ -13,13 +13,11 @@ namespace {
 TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
 {
     const QRect square(595, 395, 10, 10);
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("square.png"));
-    ASSERT_TRUE(Testing::SquarePhoto(1200, 800, square).save(m_photo, "PNG"));
+    ASSERT_TRUE(UsePngPhoto(Testing::SquarePhoto(1200, 800, square), QStringLiteral("square.png")));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
     const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
-    const auto drawer = [&] { return DrawerOf(*window); };
     const auto panelButton = [&](const char* panelName, const char* name) -> QAbstractButton* {
         QWidget* panel = window->findChild<QWidget*>(QString::fromLatin1(panelName));
         return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
@@ -107,8 +105,7 @@ TEST_F(EndToEnd, ErasesABroadObjectAndTheSavedFillCarriesTheStripesThrough)
             const int dy = y - centre.y();
             photo.setPixel(x, y, dx * dx + dy * dy <= sunRadius * sunRadius ? qRgb(250, 220, 30) : band(x));
         }
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("sun.png"));
-    ASSERT_TRUE(photo.save(m_photo, "PNG"));
+    ASSERT_TRUE(UsePngPhoto(photo, QStringLiteral("sun.png")));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
@@ -278,8 +275,7 @@ TEST_F(EndToEnd, ErasesAnObjectFromAGrainySkyAndShowsTheFillWithoutTheMarks)
                                           : qRgb(channel(60 - 0.03 * x + 0.02 * y), channel(130 - 0.04 * y),
                                                  channel(200 - 0.05 * y + 0.01 * x)));
         }
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("sky.png"));
-    ASSERT_TRUE(photo.save(m_photo, "PNG"));
+    ASSERT_TRUE(UsePngPhoto(photo, QStringLiteral("sky.png")));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 

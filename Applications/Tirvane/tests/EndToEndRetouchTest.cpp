@@ -520,6 +520,17 @@ void AddDarkRedStroke(EndToEndScenario& scenario, MainWindow* const& window)
         });
 }
 
+// Once the retouch is applied (its Apply off again), the photo saved over the opened file.
+void AddSaveTheAppliedRetouch(EndToEndScenario& scenario, MainWindow* const& window)
+{
+    scenario.Add(
+        "applied",
+        [&window] {
+            return !RetouchButtonUsable(*window, "applyBtn") && window->Form().actionSave->isEnabled();
+        },
+        [&scenario, &window] { SaveOverTheFile(scenario, *window); });
+}
+
 // A colour item's swatch only chooses the colour of the brush: clicking the dark red of the hair item
 // changes no pixel and adds no step, the stroke after it is the item's only step and changes the photo
 // under it alone, and the saved photo is the original away from the stroke.
@@ -576,10 +587,7 @@ TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrush
             EXPECT_FALSE(NearColour(painted.pixelColor(1400, 500), colours[0])) << "the stroke recoloured";
             Click(RetouchButton(*window, "applyBtn"), "Apply");
         });
-    scenario.Add(
-        "applied",
-        [&] { return !RetouchButtonUsable(*window, "applyBtn") && window->Form().actionSave->isEnabled(); },
-        [&] { SaveOverTheFile(scenario, *window); });
+    AddSaveTheAppliedRetouch(scenario, window);
     scenario.Add(
         "the recoloured photo is saved", [&] { return Saved(*window); },
         [&] {
@@ -820,10 +828,7 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
             EXPECT_EQ(frame(), pushed);
             Click(RetouchButton(*window, "applyBtn"), "Apply");
         });
-    scenario.Add(
-        "applied",
-        [&] { return !RetouchButtonUsable(*window, "applyBtn") && window->Form().actionSave->isEnabled(); },
-        [&] { SaveOverTheFile(scenario, *window); });
+    AddSaveTheAppliedRetouch(scenario, window);
     scenario.Add(
         "the reshaped photo is saved", [&] { return Saved(*window); },
         [&] {

@@ -151,9 +151,7 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
     const auto document = [&] { return window->GetWorkspaceController(false); };
     {
         EndToEndScenario scenario;
-        scenario.Add(
-            "the photo shows upright", [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())); },
-            [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
+        AddGreyingEdit(scenario, window);
         scenario.Add(
             "the edit shows",
             [&] { return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())); },
@@ -216,9 +214,7 @@ TEST_F(EndToEnd, TheStartPageNamesTheFileTheLastSessionWasSavedAs)
     };
     {
         EndToEndScenario scenario;
-        scenario.Add(
-            "the photo shows upright", [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())); },
-            [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
+        AddGreyingEdit(scenario, window);
         scenario.Add(
             "the edit shows",
             [&] {

@@ -582,6 +582,21 @@ inline bool EditEnabled(MainWindow& window, const QString& text)
     return action && action->isEnabled();
 }
 
+// Once the opened photo shows upright, the edit of the scenarios that need one: every colour greyed.
+inline void AddGreyingEdit(EndToEndScenario& scenario, MainWindow* const& window)
+{
+    scenario.Add(
+        "the photo shows upright",
+        [&window] {
+            const std::shared_ptr<IWorkspaceController> document = window->GetWorkspaceController(false);
+            return document &&
+                   ShowsTheUprightPhoto(ViewShot(*window->Form().workspaceWindow->GetGraphicsView()));
+        },
+        [&window] {
+            window->GetWorkspaceController(false)->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {});
+        });
+}
+
 // The Edit menu's Undo and Redo, triggered as a user does once the menu offers them: the menu follows
 // the document through its events, so on a busy machine it may offer a step a moment after the document
 // has it.
@@ -740,6 +755,14 @@ protected:
         QImageReader reader(m_photo);
         reader.setAutoTransform(true);
         return reader.read();
+    }
+
+    // The photo the run opens: the picture written as a PNG file of the name in the home folder; whether it
+    // was written.
+    bool UsePngPhoto(const QImage& picture, const QString& name)
+    {
+        m_photo = QDir(m_home.path()).filePath(name);
+        return picture.save(m_photo, "PNG");
     }
 
     // Fresh user folders and process flags, as on a first start, for a test that runs the program again.
