@@ -1,0 +1,217 @@
+// The editor end to end: the crop, rotate and resize tools.
+#include "EndToEndSupport.h"
+
+namespace Zelbor {
+namespace Tirvane {
+namespace EndToEndScenarios {
+namespace {
+
+// The crop and resize tools as a user drives them: the crop tool's button, the Square tile, Apply; undo and
+// redo; save; then undo, the resize tool at 50 %, Apply, save. Each saved file shows the change.
+TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto imageSize = [&] {
+        const std::shared_ptr<IWorkspaceController> open = document();
+        const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        if (drawer)
+            drawer->GetImageSize(-1, width, height);
+        return QSize(width, height);
+    };
+    const auto child = [&](const char* parent, const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QString::fromLatin1(parent));
+        return panel ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto shown = [&](const char* parent, const char* name) {
+        QAbstractButton* button = child(parent, name);
+        return button && button->isVisible() && button->isEnabled();
+    };
+
+    scenario.Add(
+        "the photo is open", [&] { return imageSize() == QSize(3000, 2000) && ToolButton(*window, "crop"); },
+        [&] { Click(ToolButton(*window, "crop"), "crop tool"); });
+    scenario.Add(
+        "the crop panel shows", [&] { return shown("CropToolsWidget", "presetButton1"); },
+        [&] { Click(child("CropToolsWidget", "presetButton1"), "Square"); });
+    scenario.Add(
+        "a square frame", [&] { return shown("CropToolsWidget", "applyToolButton"); },
+        [&] { Click(child("CropToolsWidget", "applyToolButton"), "Apply"); });
+    const auto undoable = [&] {
+        QAction* undo = MenuAction(*window->Form().menuEdit, QStringLiteral("Undo changes"));
+        return undo && undo->isEnabled();
+    };
+    scenario.Add(
+        "cropped", [&] { return imageSize() == QSize(2000, 2000) && undoable(); }, [&] { Undo(*window); });
+    scenario.Add(
+        "crop undone",
+        [&] {
+            QAction* redo = MenuAction(*window->Form().menuEdit, QStringLiteral("Redo changes"));
+            return imageSize() == QSize(3000, 2000) && redo && redo->isEnabled();
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "crop redone",
+        [&] { return imageSize() == QSize(2000, 2000) && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the crop is saved", [&] { return !editing()->HasUnsavedChanges() && undoable(); },
+        [&] {
+            const QImage image = SavedPhoto();
+            ASSERT_EQ(image.size(), QSize(2000, 2000));
+            const QPoint quadrants[] = {{250, 250}, {1750, 250}, {250, 1750}, {1750, 1750}};
+            for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
+                const QColor seen = image.pixelColor(quadrants[quadrant]);
+                EXPECT_TRUE(NearColour(seen, colours[quadrant])) << quadrant << ": " << Describe(seen);
+            }
+            Undo(*window);
+        });
+    scenario.Add(
+        "back to the whole photo", [&] { return imageSize() == QSize(3000, 2000); },
+        [&] { Click(ToolButton(*window, "resize"), "resize tool"); });
+    scenario.Add(
+        "the resize panel shows",
+        [&] {
+            return child("ResizeToolsWidget", "presetButton2_1") &&
+                   shown("ResizeToolsWidget", "additionalSizesButton");
+        },
+        [&] { Click(child("ResizeToolsWidget", "presetButton2_1"), "50 %"); });
+    scenario.Add(
+        "half the size set", [&] { return shown("ResizeToolsWidget", "applyToolButton"); },
+        [&] { Click(child("ResizeToolsWidget", "applyToolButton"), "Apply"); });
+    scenario.Add(
+        "resized", [&] { return imageSize() == QSize(1500, 1000) && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "the resize is saved", [&] { return !editing()->HasUnsavedChanges(); },
+        [&] {
+            const QImage image = SavedPhoto();
+            ASSERT_EQ(image.size(), QSize(1500, 1000));
+            const QColor seen = image.pixelColor(1300, 850);
+            EXPECT_TRUE(NearColour(seen, colours[3])) << Describe(seen);
+            window->close();
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 12u);
+}
+
+// The crop's frame and grid stay on the screen: the saved square is the photo's own pixels, byte for byte.
+TEST_F(EndToEnd, TheCroppedPhotoIsThePhotosOwnPixels)
+{
+    QImage original(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < original.height(); ++y)
+        for (int x = 0; x < original.width(); ++x)
+            original.setPixel(x, y, qRgb(40 + x / 4 + (x * 7 + y * 13) % 11, 60 + y / 3, 200 - x / 5));
+    ASSERT_TRUE(UsePngPhoto(original, QStringLiteral("wide.png")));
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto child = [&](const char* name) -> QAbstractButton* {
+        QWidget* panel = window->findChild<QWidget*>(QStringLiteral("CropToolsWidget"));
+        QAbstractButton* button =
+            panel ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+        return button && button->isVisible() && button->isEnabled() ? button : nullptr;
+    };
+    const auto side = [&] {
+        const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        if (open && open->GetTirvaneDrawer())
+            open->GetTirvaneDrawer()->GetImageSize(-1, width, height);
+        return width == height ? width : 0;
+    };
+
+    AddOpenTool(scenario, window, "crop", "crop tool");
+    scenario.Add(
+        "the crop panel shows", [&] { return child("presetButton1") != nullptr; },
+        [&] { Click(child("presetButton1"), "Square"); });
+    scenario.Add(
+        "a square frame", [&] { return child("applyToolButton") != nullptr; },
+        [&] { Click(child("applyToolButton"), "Apply"); });
+    scenario.Add(
+        "cropped", [&] { return side() == 400 && window->Form().actionSave->isEnabled(); },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "saved", [&] { return Saved(*window); },
+        [&] {
+            const QImage saved = SavedPhoto().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(saved.size(), QSize(400, 400));
+            bool found = false;
+            for (int left = 0; left <= 200 && !found; ++left)
+                found = saved == original.copy(left, 0, 400, 400);
+            EXPECT_TRUE(found) << "the saved square is no part of the photo as it was";
+            QCoreApplication::exit(0);
+        });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 5u);
+}
+
+// Undoing a turn fits the photo to the window as opening it did, at the default window size and at a
+// full HD one.
+TEST_F(EndToEnd, UndoingATurnFitsThePhotoAsOpeningItDid)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
+    const auto scale = [&] { return view()->GetCurrentScalePercent(); };
+    const auto drawer = [&] { return DrawerOf(*window); };
+    const auto upright = [&] {
+        return drawer() && drawer()->GetFrameInfo(-1).width == QuadrantPhoto::uprightWidth;
+    };
+    const auto rotateButton = [&](const char* name) -> QAbstractButton* {
+        auto* panel = window->findChild<QWidget*>(QStringLiteral("RotateToolsWidget"));
+        return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                                           : nullptr;
+    };
+    // The whole photo shown, touching two opposite sides of the view.
+    const auto fitted = [&] {
+        const QRect shown = view()->mapFromScene(view()->sceneRect()).boundingRect();
+        const QRect port = view()->viewport()->rect();
+        return port.adjusted(-2, -2, 2, 2).contains(shown) &&
+               (std::abs(shown.width() - port.width()) <= 2 || std::abs(shown.height() - port.height()) <= 2);
+    };
+    double opened = 0;
+    SettledView settled([&] { return std::vector<QColor>{ViewShot(*view()).Centre()}; });
+
+    scenario.Add(
+        "the photo shows upright", [&] { return upright() && ShowsTheUprightPhoto(ViewShot(*view())); },
+        [&] { Click(ToolButton(*window, "rotate"), "rotate tool"); });
+    for (const QSize size : {QSize(1280, 685), QSize(1920, 1080)}) {
+        const std::string at = " at " + std::to_string(size.width()) + " x " + std::to_string(size.height());
+        scenario.Add(
+            "the rotate panel is shown" + at, [&] { return rotateButton("rotateRightButton") != nullptr; },
+            [&, size] { window->resize(size); });
+        scenario.Add(
+            "the photo is fitted" + at,
+            [&, size] { return window->size() == size && upright() && fitted() && settled(); },
+            [&] {
+                opened = scale();
+                Click(rotateButton("rotateRightButton"), "Rotate Clockwise");
+            });
+        scenario.Add(
+            "turned" + at, [&] { return !upright() && EditEnabled(*window, QStringLiteral("Undo changes")); },
+            [&] { Undo(*window); });
+        scenario.Add(
+            "the turn is undone and the photo fitted as opened" + at,
+            [&] { return upright() && std::abs(scale() - opened) < 0.01 && fitted(); }, [] {},
+            [&] { return "scale " + std::to_string(scale()) + ", opened " + std::to_string(opened); });
+    }
+    scenario.Add(
+        "done", [] { return true; }, [&] { CloseDiscarding(scenario, *window); });
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 10u);
+}
+
+}  // namespace
+}  // namespace EndToEndScenarios
+}  // namespace Tirvane
+}  // namespace Zelbor

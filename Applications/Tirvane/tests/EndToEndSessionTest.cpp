@@ -1,0 +1,605 @@
+// The editor end to end: opening photos, the film strip, saving under other names, quitting and the sessions
+// the next start offers.
+#include "EndToEndSupport.h"
+
+namespace Zelbor {
+namespace Tirvane {
+namespace EndToEndScenarios {
+namespace {
+
+TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
+{
+    const auto colours = QuadrantPhoto::Colours();
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto zoom = [&] { return editing()->Form().navigationFrame->Form(); };
+    const auto scale = [&] { return view()->GetCurrentScalePercent(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto drawer = [&] {
+        const std::shared_ptr<IWorkspaceController> open = document();
+        return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
+    };
+
+    double fitScale = 0;
+    double zoomedIn = 0;
+    // The edited photo as shown: the centre patch and the quadrants, each a grey of its own.
+    QColor greyPatch;
+    std::vector<QColor> greyQuadrants;
+
+    scenario.Add(
+        "the photo shows upright", [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())); },
+        [&] {
+            EXPECT_EQ(window->windowTitle().toStdString(), "Zelbor Glimmora \u2013 photo.jpg");
+            fitScale = scale();
+            zoom().zoomInButton->click();
+        });
+    scenario.Add(
+        "zoomed in", [&] { return scale() > fitScale; },
+        [&] {
+            zoomedIn = scale();
+            zoom().zoomOutButton->click();
+        });
+    scenario.Add(
+        "zoomed out", [&] { return scale() < zoomedIn; }, [&] { zoom().zoomOutButton->click(); });
+    scenario.Add(
+        "zoomed out below the fit", [&] { return scale() < fitScale; },
+        [&] { zoom().fitSizeButton->click(); });
+    scenario.Add(
+        "fitted again",
+        [&] { return std::abs(scale() - fitScale) < 1e-6 && ShowsTheUprightPhoto(ViewShot(*view())); },
+        [&] { drawer()->ApplyEffectsSettings(Greying(), {}); });
+    // The Edit menu and the unsaved mark follow the document's step a moment after its frame: the user's
+    // next step waits for all three.
+    scenario.Add(
+        "the edit shows",
+        [&] {
+            return ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes")) && editing()->HasUnsavedChanges();
+        },
+        [&] {
+            const ViewShot shot(*view());
+            greyPatch = shot.Centre();
+            greyQuadrants = shot.Quadrants();
+            EXPECT_TRUE(editing()->HasUnsavedChanges());
+            Undo(*window);
+        });
+    scenario.Add(
+        "undone",
+        [&] {
+            return ShowsTheUprightPhoto(ViewShot(*view())) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] { Redo(*window); });
+    scenario.Add(
+        "redone",
+        [&] {
+            return ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   editing()->Form().compareSideBySideBtn->isEnabled();
+        },
+        [&] { editing()->Form().compareSideBySideBtn->click(); });
+    // Side by side: the unedited photo on the left, the edited one on the right.
+    scenario.Add(
+        "compared side by side",
+        [&] {
+            if (!editing()->Form().sideBySideCompareFrame->isVisible())
+                return false;
+            const ViewShot shot(*view());
+            const bool unedited = std::all_of(colours.begin(), colours.end(), [&shot](const QColor& colour) {
+                return shot.CountNear(colour, true) > 100 && shot.CountNear(colour, false) == 0;
+            });
+            return unedited && shot.CountNear(greyPatch, false) > 100;
+        },
+        [&] { editing()->Form().compareSideBySideBtn->click(); });
+    scenario.Add(
+        "compare ended",
+        [&] {
+            return !editing()->Form().sideBySideCompareFrame->isVisible() &&
+                   ShowsTheGreyedPhoto(ViewShot(*view()));
+        },
+        [&] { SaveOverTheFile(scenario, *window); });
+    scenario.Add(
+        "saved", [&] { return !editing()->HasUnsavedChanges(); },
+        [&] {
+            QImageReader reader(m_photo);
+            reader.setAutoTransform(true);
+            const QImage saved = reader.read();
+            ASSERT_EQ(saved.size(), QSize(QuadrantPhoto::uprightWidth, QuadrantPhoto::uprightHeight));
+            const QColor centre = saved.pixelColor(saved.width() / 2, saved.height() / 2);
+            EXPECT_TRUE(NearColour(centre, greyPatch)) << Describe(centre) << " " << Describe(greyPatch);
+            // Upright, each quadrant with its own grey.
+            const QPoint quadrants[] = {{750, 500}, {2250, 500}, {750, 1500}, {2250, 1500}};
+            for (size_t quadrant = 0; quadrant < greyQuadrants.size(); ++quadrant) {
+                const QColor seen = saved.pixelColor(quadrants[quadrant]);
+                EXPECT_TRUE(NearColour(seen, greyQuadrants[quadrant]))
+                    << quadrant << ": " << Describe(seen) << " " << Describe(greyQuadrants[quadrant]);
+            }
+            drawer()->ApplyEffectsSettings(Greying(), {});
+        });
+    scenario.Add(
+        "edited again", [&] { return editing()->HasUnsavedChanges(); },
+        [&] {
+            scenario.Expect(QStringLiteral("Cancel"));
+            window->close();
+        });
+    scenario.Add(
+        "still running after Cancel", [&] { return window->isVisible() && scenario.boxes.size() == 2; },
+        [&] {
+            EXPECT_TRUE(editing()->HasUnsavedChanges());
+            scenario.Expect(QStringLiteral("Discard"));
+            window->close();
+        });
+
+    RunOnThePhoto(scenario, window);
+
+    EXPECT_EQ(scenario.done.size(), 13u);
+    const std::string overwrite = "Overwrite existing file?";
+    const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
+    EXPECT_EQ(scenario.boxes, (std::vector<std::string>{overwrite, unsaved, unsaved}));
+}
+
+// The program ended right after an edit, as soon as the photo showed it: the next start offers the last
+// session, which brings back the edit and the photo as opened under it, although the photo's file is gone
+// by then.
+TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
+{
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    {
+        EndToEndScenario scenario;
+        AddGreyingEdit(scenario, window);
+        scenario.Add(
+            "the edit shows",
+            [&] { return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())); },
+            [&] {
+                scenario.Expect(QStringLiteral("Discard"));
+                Trigger(window->Form().actionExit, "Exit");
+            });
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), 2u);
+    }
+    ASSERT_TRUE(QFile::remove(m_photo));
+    MainWindow::ResetProcessFlags();
+
+    EndToEndScenario scenario;
+    AddStepToRestoreTheLastSession(scenario, window);
+    scenario.Add(
+        "the edit is back",
+        [&] {
+            return document() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] { Undo(*window); });
+    scenario.Add(
+        "the photo as opened is back", [&] { return ShowsTheUprightPhoto(ViewShot(*view())); },
+        [&] { CloseDiscarding(scenario, *window); });
+    Run(scenario, window, {});
+    EXPECT_EQ(scenario.done.size(), 3u);
+}
+
+// File > Save As through the save dialog: the path given without its extension, "Open in folder" off.
+void SaveAsThroughTheDialog(EndToEndScenario& scenario, MainWindow& window, const QString& path)
+{
+    scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [path](QDialog& dialog) {
+        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
+        auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
+        auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
+        ASSERT_TRUE(box && box->lineEdit() && folder && save);
+        auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
+        ASSERT_NE(open, nullptr);
+        if (open->isChecked())
+            open->click();
+        box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') +
+                                 QFileInfo(path).completeBaseName());
+        save->click();
+    });
+    Trigger(window.Form().actionSave_as, "File > Save As");
+}
+
+// The photo saved under another name and edited again, its session then saved by the timer: the next
+// start offers the session under the name it was saved as, and taking it brings back that file's edit.
+TEST_F(EndToEnd, TheStartPageNamesTheFileTheLastSessionWasSavedAs)
+{
+    const QString savedAs = QDir(m_home.path()).filePath(QStringLiteral("photo_dark.jpg"));
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto titled = [&window](const QString& name) {
+        return window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 ") + name;
+    };
+    {
+        EndToEndScenario scenario;
+        AddGreyingEdit(scenario, window);
+        scenario.Add(
+            "the edit shows",
+            [&] {
+                return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                       window->Form().actionSave_as->isEnabled();
+            },
+            [&] { SaveAsThroughTheDialog(scenario, *window, savedAs); });
+        scenario.Add(
+            "saved as photo_dark.jpg",
+            [&] { return !editing()->HasUnsavedChanges() && titled(QStringLiteral("photo_dark.jpg")); },
+            [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
+        scenario.Add(
+            "edited after the save", [&] { return editing()->HasUnsavedChanges(); },
+            [&] {
+                // The session timer's tick, as a minute after the edit.
+                auto* controller = dynamic_cast<WorkspaceController*>(document().get());
+                ASSERT_NE(controller, nullptr);
+                controller->OnSessionTimer();
+                scenario.Expect(QStringLiteral("Discard"));
+                Trigger(window->Form().actionExit, "Exit");
+            });
+        RunOnThePhoto(scenario, window);
+        EXPECT_EQ(scenario.done.size(), 4u);
+    }
+    MainWindow::ResetProcessFlags();
+
+    EndToEndScenario scenario;
+    QString named;
+    const auto offer = [&window] { return window->Form().workspaceWindow->Form().previewLabel; };
+    scenario.Add(
+        "the last session is offered",
+        [&] {
+            return window->isVisible() && !document() &&
+                   offer()->GetTextLabel()->text() == QStringLiteral("Last edited file:");
+        },
+        [&] {
+            named = offer()->GetLinkLabel()->GetOriginText();
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(offer(), &release);
+        });
+    scenario.Add(
+        "the saved file's session is back",
+        [&] {
+            return document() && titled(QStringLiteral("photo_dark.jpg")) &&
+                   ShowsTheGreyedPhoto(ViewShot(*view())) && editing()->HasUnsavedChanges();
+        },
+        [&] { CloseDiscarding(scenario, *window); },
+        [&] { return "title \"" + window->windowTitle().toStdString() + "\""; });
+    Run(scenario, window, {});
+    EXPECT_EQ(scenario.done.size(), 2u);
+    EXPECT_EQ(QDir::fromNativeSeparators(named).toStdString(),
+              QDir::fromNativeSeparators(savedAs).toStdString());
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Files that cannot be opened, chosen in File > Open or stepped onto in the film strip, over an edited
+// photo: each time the alert comes (after the question about the unsaved changes, answered Discard), and
+// the photo stays open with its edit, its unsaved mark, its undo step and its place in the film strip; no
+// other file is opened after the alert.
+TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
+{
+    const QDir home(m_home.path());
+    ASSERT_TRUE(home.mkpath(QStringLiteral("elsewhere")));
+    const QString broken = home.filePath(QStringLiteral("elsewhere/broken.jpg"));
+    ASSERT_TRUE(Zelbor::Testing::WriteNotAPhoto(broken));
+    // Beside the photo, so in its film strip.
+    ASSERT_TRUE(Zelbor::Testing::WriteHugeHeaderJpeg(home.filePath(QStringLiteral("huge-header.jpg"))));
+    ASSERT_TRUE(Zelbor::Testing::WriteTruncatedJpeg(home.filePath(QStringLiteral("truncated.jpg"))));
+    const QByteArray original = FileBytes(m_photo);
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto strip = [&window] { return window->findChild<FileWatcherWidget*>(); };
+    const auto stripButton = [&](const char* name) {
+        return strip() ? strip()->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    // The file the film strip's band shows selected (empty without a band or a selection).
+    const auto selectedInStrip = [&window]() -> QString {
+        auto* band = window->findChild<FileWatcherView*>();
+        if (!band || !band->PreviewView()->selectionModel())
+            return QString();
+        const QModelIndexList selected = band->PreviewView()->selectionModel()->selectedIndexes();
+        if (selected.size() != 1)
+            return QString();
+        return QFileInfo(selected.first().data(ModelFilePreview::PathRole).toString()).fileName();
+    };
+    std::shared_ptr<IWorkspaceController> edited;
+    // The edited photo as it was before the failed open, in every respect the user sees.
+    const auto photoAsItWas = [&] {
+        return !QApplication::activeModalWidget() && document() == edited &&
+               ShowsTheGreyedPhoto(ViewShot(*view())) && editing()->HasUnsavedChanges() &&
+               EditEnabled(*window, QStringLiteral("Undo changes")) &&
+               selectedInStrip() == QStringLiteral("photo.jpg") &&
+               window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 photo.jpg");
+    };
+    const auto describe = [&] {
+        return "boxes " + std::to_string(scenario.boxes.size()) + ", same document " +
+               std::to_string(document() == edited) + ", unsaved " +
+               std::to_string(editing()->HasUnsavedChanges()) + ", strip \"" +
+               selectedInStrip().toStdString() + "\", title \"" + window->windowTitle().toStdString() + "\"";
+    };
+    // The next failed open: Discard the unsaved changes, then OK on the alert.
+    const auto expectFailure = [&scenario] {
+        scenario.Expect(QStringLiteral("Discard"));
+        scenario.Expect(QStringLiteral("OK"));
+    };
+
+    scenario.Add(
+        "the photo shows upright",
+        [&] {
+            return document() && ShowsTheUprightPhoto(ViewShot(*view())) &&
+                   selectedInStrip() == QStringLiteral("photo.jpg");
+        },
+        [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); },
+        [&] { return "strip \"" + selectedInStrip().toStdString() + "\""; });
+    scenario.Add(
+        "the edit shows",
+        [&] {
+            return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] {
+            edited = document();
+            expectFailure();
+            scenario.ExpectDialog("QFileDialog", [broken](QDialog& dialog) {
+                // Typed in the name box, as a user may: the dialog's folder view fills in its own time.
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(broken);
+                QMetaObject::invokeMethod(&dialog, "accept");
+            });
+            Trigger(window->Form().actionOpen, "File > Open");
+        });
+    // The film strip's button that steps onto the next file, whose open fails again.
+    const auto failingStep = [&](const char* button, const char* what) {
+        return [&, button, what] {
+            expectFailure();
+            Click(stripButton(button), what);
+        };
+    };
+    scenario.Add(
+        "the broken file's alert came and went", [&] { return scenario.boxes.size() == 2 && photoAsItWas(); },
+        failingStep("nextImageButton", "the film strip's Next"), describe);
+    scenario.Add(
+        "the next file's alert came and went", [&] { return scenario.boxes.size() == 4 && photoAsItWas(); },
+        failingStep("prevImageButton", "the film strip's Previous"), describe);
+    scenario.Add(
+        "the previous file's alert came and went",
+        [&] { return scenario.boxes.size() == 6 && photoAsItWas(); },
+        [&] {
+            // Undo still takes the edit back: the history is the photo's own.
+            Undo(*window);
+        },
+        describe);
+    scenario.Add(
+        "the edit is undone",
+        [&] {
+            return document() == edited && ShowsTheUprightPhoto(ViewShot(*view())) &&
+                   EditEnabled(*window, QStringLiteral("Redo changes"));
+        },
+        [&] { CloseDiscarding(scenario, *window); });
+
+    RunOnThePhoto(scenario, window);
+
+    EXPECT_EQ(scenario.done.size(), 6u);
+    const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
+    ASSERT_EQ(scenario.boxes.size(), 6u);
+    const char* const failed[] = {"broken.jpg", "", ""};
+    for (size_t attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_EQ(scenario.boxes[2 * attempt], unsaved) << attempt;
+        EXPECT_NE(scenario.boxes[2 * attempt + 1], unsaved) << attempt;
+        if (*failed[attempt]) {
+            EXPECT_NE(scenario.boxes[2 * attempt + 1].find(failed[attempt]), std::string::npos)
+                << scenario.boxes[2 * attempt + 1];
+        }
+    }
+    // The photo's file was not written.
+    EXPECT_EQ(FileBytes(m_photo), original);
+}
+
+// The names the film strip lists, in its order; none without a strip.
+QStringList StripNames(MainWindow& window)
+{
+    QStringList names;
+    const auto* band = window.findChild<FileWatcherView*>();
+    QAbstractItemModel* model = band ? band->PreviewView()->model() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        names << QFileInfo(model->index(row, 0).data(ModelFilePreview::PathRole).toString()).fileName();
+    return names;
+}
+
+// The name of the file the film strip selects; empty without a strip or a selection of one.
+QString StripSelection(MainWindow& window)
+{
+    const auto* band = window.findChild<FileWatcherView*>();
+    if (!band || !band->PreviewView()->selectionModel())
+        return QString();
+    const QModelIndexList rows = band->PreviewView()->selectionModel()->selectedIndexes();
+    return rows.size() == 1 ? QFileInfo(rows.first().data(ModelFilePreview::PathRole).toString()).fileName()
+                            : QString();
+}
+
+// File › Save As to a new name beside the photo: the film strip shows the file just written and selects it,
+// and its thumbnail of the photo opens the photo as it is on disk; saved again into another folder, the
+// strip shows that folder with the file written there selected.
+TEST_F(EndToEnd, TheFilmStripSelectsTheFileSavedAsAndItsThumbnailsOpenTheirFiles)
+{
+    const QDir home(m_home.path());
+    ASSERT_TRUE(home.mkpath(QStringLiteral("elsewhere")));
+    const QString savedAs = home.filePath(QStringLiteral("photo_1.jpg"));
+    const QString moved = home.filePath(QStringLiteral("elsewhere/moved.jpg"));
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto band = [&window] { return window->findChild<FileWatcherView*>(); };
+    const auto listed = [&window] { return StripNames(*window); };
+    const auto selected = [&window] { return StripSelection(*window); };
+    const auto titled = [&](const char* name) {
+        return window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 ") + QString::fromLatin1(name);
+    };
+    // A click on the band's thumbnail of the file, as the mouse makes it.
+    const auto clickThumbnail = [&](const char* name) {
+        QListView* list = band()->PreviewView();
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (QFileInfo(index.data(ModelFilePreview::PathRole).toString()).fileName() ==
+                QLatin1String(name)) {
+                list->scrollTo(index);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  list->visualRect(index).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "No thumbnail of " << name;
+    };
+    const auto saveAs = [&](const QString& path) { SaveAsThroughTheDialog(scenario, *window, path); };
+    const auto describe = [&] {
+        return "strip " + listed().join(QLatin1Char(',')).toStdString() + " selecting \"" +
+               selected().toStdString() + "\", title \"" + window->windowTitle().toStdString() + "\"";
+    };
+
+    scenario.Add(
+        "the photo shows upright",
+        [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())) && selected() == "photo.jpg"; },
+        [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); }, describe);
+    scenario.Add(
+        "the edit shows",
+        [&] {
+            return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   window->Form().actionSave_as->isEnabled();
+        },
+        [&] { saveAs(savedAs); });
+    scenario.Add(
+        "saved as photo_1.jpg, which the strip selects",
+        [&] {
+            return !editing()->HasUnsavedChanges() && titled("photo_1.jpg") &&
+                   listed() == QStringList{"photo.jpg", "photo_1.jpg"} && selected() == "photo_1.jpg";
+        },
+        [&] {
+            QImageReader reader(savedAs);
+            reader.setAutoTransform(true);
+            const QImage written = reader.read();
+            ASSERT_FALSE(written.isNull());
+            EXPECT_TRUE(Grey(written.pixelColor(written.width() / 4, written.height() / 4)));
+            clickThumbnail("photo.jpg");
+        },
+        describe);
+    scenario.Add(
+        "the photo's thumbnail opens the photo as it is on disk",
+        [&] {
+            return titled("photo.jpg") && selected() == "photo.jpg" && !editing()->HasUnsavedChanges() &&
+                   ShowsTheUprightPhoto(ViewShot(*view()));
+        },
+        [&] { clickThumbnail("photo_1.jpg"); }, describe);
+    scenario.Add(
+        "photo_1.jpg's thumbnail opens the greyed file",
+        [&] {
+            return titled("photo_1.jpg") && selected() == "photo_1.jpg" &&
+                   ShowsTheGreyedPhoto(ViewShot(*view()));
+        },
+        [&] { saveAs(moved); }, describe);
+    scenario.Add(
+        "saved into another folder, whose file the strip selects",
+        [&] {
+            return QFileInfo::exists(moved) && titled("moved.jpg") && listed() == QStringList{"moved.jpg"} &&
+                   selected() == "moved.jpg";
+        },
+        [&] { CloseDiscarding(scenario, *window); }, describe);
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_TRUE(scenario.boxes.empty()) << scenario.boxes.front();
+}
+
+// The film strip follows its folder: a photo copied into it by another program joins the strip in name
+// order while the editor runs, a file saved into it under another name takes its place in that order as
+// well, and a file removed from the folder leaves the strip.
+TEST_F(EndToEnd, TheFilmStripListsWhatItsFolderHoldsInNameOrder)
+{
+    const QDir home(m_home.path());
+    const QString copied = home.filePath(QStringLiteral("another.jpg"));
+    const QString savedAs = home.filePath(QStringLiteral("a_first.jpg"));
+    QElapsedTimer sinceEmpty;
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto listed = [&window] { return StripNames(*window); };
+    const auto selected = [&window] { return StripSelection(*window); };
+    const auto describe = [&] {
+        return "strip " + listed().join(QLatin1Char(',')).toStdString() + " selecting \"" +
+               selected().toStdString() + "\"";
+    };
+
+    scenario.Add(
+        "the photo shows alone in the strip",
+        [&] {
+            return document() && ShowsTheUprightPhoto(ViewShot(*view())) &&
+                   listed() == QStringList{"photo.jpg"} && selected() == "photo.jpg";
+        },
+        [&] {
+            // Another program copies a photo into the folder: the file is made empty first and written
+            // a moment later, once the folder has told of it.
+            QFile target(copied);
+            ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+            target.close();
+            sinceEmpty.start();
+        },
+        describe);
+    scenario.Add(
+        "the folder has told of the empty file", [&] { return sinceEmpty.elapsed() > 500; },
+        [&] {
+            QFile target(copied);
+            ASSERT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Append));
+            ASSERT_GT(target.write(FileBytes(m_photo)), 0);
+        },
+        describe);
+    scenario.Add(
+        "the copied photo joins the strip before the open one",
+        [&] {
+            return listed() == QStringList{"another.jpg", "photo.jpg"} && selected() == "photo.jpg";
+        },
+        [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); }, describe);
+    scenario.Add(
+        "the edit shows",
+        [&] {
+            return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                   window->Form().actionSave_as->isEnabled();
+        },
+        [&] { SaveAsThroughTheDialog(scenario, *window, savedAs); }, describe);
+    scenario.Add(
+        "the file saved takes its place in name order, selected",
+        [&] {
+            return !editing()->HasUnsavedChanges() &&
+                   listed() == QStringList{"a_first.jpg", "another.jpg", "photo.jpg"} &&
+                   selected() == "a_first.jpg";
+        },
+        [&] { ASSERT_TRUE(QFile::remove(copied)); }, describe);
+    scenario.Add(
+        "the removed photo leaves the strip",
+        [&] {
+            return listed() == QStringList{"a_first.jpg", "photo.jpg"} && selected() == "a_first.jpg";
+        },
+        [&] { CloseDiscarding(scenario, *window); }, describe);
+
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_TRUE(scenario.boxes.empty()) << scenario.boxes.front();
+}
+
+}  // namespace
+}  // namespace EndToEndScenarios
+}  // namespace Tirvane
+}  // namespace Zelbor
