@@ -33,32 +33,9 @@ int History::Resolve(int step) const
     return index;
 }
 
-History::History(const History& other)
-    : m_steps(other.m_steps),
-      m_current(other.m_current),
-      m_nextId(other.m_nextId),
-      m_nextGroup(other.m_nextGroup),
-      m_group(other.m_group),
-      m_groupDepth(other.m_groupDepth),
-      m_revision(other.m_revision.load())
-{
-}
-
-History& History::operator=(const History& other)
-{
-    m_steps = other.m_steps;
-    m_current = other.m_current;
-    m_nextId = other.m_nextId;
-    m_nextGroup = other.m_nextGroup;
-    m_group = other.m_group;
-    m_groupDepth = other.m_groupDepth;
-    m_revision = other.m_revision.load();
-    return *this;
-}
-
 std::vector<std::uint64_t> History::Reset(HistoryStep opened)
 {
-    ++m_revision;
+    ++m_revision.value;
     std::vector<std::uint64_t> dropped;
     for (const std::shared_ptr<HistoryStep>& step : m_steps)
         dropped.push_back(step->id);
@@ -74,7 +51,7 @@ std::vector<std::uint64_t> History::Reset(HistoryStep opened)
 
 std::vector<std::uint64_t> History::Append(HistoryStep step)
 {
-    ++m_revision;
+    ++m_revision.value;
     std::vector<std::uint64_t> dropped = TruncateAfter(m_current);
     step.id = m_nextId++;
     step.group = m_groupDepth > 0 ? m_group : 0;
@@ -85,7 +62,7 @@ std::vector<std::uint64_t> History::Append(HistoryStep step)
 
 std::vector<std::uint64_t> History::TruncateAfter(int index)
 {
-    ++m_revision;
+    ++m_revision.value;
     std::vector<std::uint64_t> dropped;
     while (Last() > index) {
         dropped.push_back(m_steps.back()->id);
@@ -97,7 +74,7 @@ std::vector<std::uint64_t> History::TruncateAfter(int index)
 
 void History::SetCurrent(int index)
 {
-    ++m_revision;
+    ++m_revision.value;
     m_current = Resolve(index);
 }
 
@@ -148,21 +125,21 @@ int History::RedoTarget() const
 
 void History::BeginGroup()
 {
-    ++m_revision;
+    ++m_revision.value;
     if (m_groupDepth++ == 0)
         m_group = m_nextGroup++;
 }
 
 void History::EndGroup()
 {
-    ++m_revision;
+    ++m_revision.value;
     if (m_groupDepth > 0 && --m_groupDepth == 0)
         m_group = 0;
 }
 
 void History::Join(int step)
 {
-    ++m_revision;
+    ++m_revision.value;
     if (step < 0 || step >= m_current)
         return;
     const std::uint64_t group = m_nextGroup++;

@@ -20,8 +20,6 @@ class History
 {
 public:
     History();
-    History(const History& other);
-    History& operator=(const History& other);
 
     int Current() const { return m_current; }
     int Last() const { return static_cast<int>(m_steps.size()) - 1; }
@@ -31,7 +29,7 @@ public:
     int Resolve(int step) const;
     // Changes with every change of the steps, the position or the grouping: what was made of the history
     // knows by it, without the lock, whether the history is still as it was made of.
-    std::uint64_t Revision() const { return m_revision.load(); }
+    std::uint64_t Revision() const { return m_revision.value.load(); }
 
     // Starts the history with the opened image; returns the ids the old history held.
     std::vector<std::uint64_t> Reset(HistoryStep opened);
@@ -66,7 +64,19 @@ private:
     std::uint64_t m_nextGroup = 1;
     std::uint64_t m_group = 0;
     int m_groupDepth = 0;
-    std::atomic<std::uint64_t> m_revision{0};
+    // Copied with the history: a change that fails gives back the revision it came from.
+    struct Counter
+    {
+        std::atomic<std::uint64_t> value{0};
+        Counter() = default;
+        Counter(const Counter& other) : value(other.value.load()) {}
+        Counter& operator=(const Counter& other)
+        {
+            value = other.value.load();
+            return *this;
+        }
+    };
+    Counter m_revision;
 };
 
 }  // namespace DovizIded
