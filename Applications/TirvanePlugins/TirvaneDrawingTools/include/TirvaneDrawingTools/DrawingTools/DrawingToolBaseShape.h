@@ -105,13 +105,17 @@ protected:
 
 private:
     void Deselect();
-    void ShapeItemUpdate(const DovizIded::ShapeInfoBase& record, bool secondary);
+    // changed: the event reports a change (not an undo, a redo or a return to an earlier step).
+    void ShapeItemUpdate(const DovizIded::ShapeInfoBase& record, bool secondary, bool changed);
     void ShapeItemAdd(const DovizIded::ShapeInfoBase& record);
     // Hand mode or rendering began or ended.
     void Suspend(bool& flag, bool on);
     ISceneItem* FindItem(std::int32_t id) const;
     // The item of the shape that the record names (its id and kind), or null.
     ISceneItem* ItemOfRecord(const DovizIded::ShapeInfoBase& record) const;
+    // The document's record of the shape at a step (-1 the current one), or an empty handle when the
+    // document holds none or cannot tell.
+    DovizIded::ShapeInfo DocumentRecord(std::int32_t id, int step) const;
     // Hands the item's record to the core unless the document holds it already: an unchanged record would
     // come back as a change and take the selection back to the item.
     void ApplyIfChanged(ISceneItem* item);
@@ -127,6 +131,8 @@ private:
     int moveY = 0;
     bool handMode = false;
     bool rendering = false;
+    // The document's step at the last press on the view; -1 before any.
+    int pressStep = -1;
 };
 
 }  // namespace TirvaneDrawingTools
