@@ -28,7 +28,8 @@ namespace TirvaneDrawingTools {
 // creates and updates them from the editing core's shape events, chooses the current item from presses
 // and bus messages, moves it with the arrow keys, aligns it to the picture, joins two items into a group
 // and splits a group again. Every edit goes to the core as a changed record; the core's answer updates the
-// items.
+// items. That answer comes late: an item whose shape has changed again since shows what the document holds
+// now, and the answer to a change the document held already at the last press chooses no item.
 //
 // Hand mode and rendering each suspend the items (all inactive, the current one remembered); the current
 // item returns once both are over. What the core throws at a call of the tool is logged and reported over
