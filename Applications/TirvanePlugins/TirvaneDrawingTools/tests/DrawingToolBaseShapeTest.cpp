@@ -14,8 +14,10 @@
 
 #include <QKeyEvent>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -50,11 +52,32 @@ public:
     mutable ScalableViewEmitter emitter;
 };
 
+// The store with a history when a test closes steps: each step keeps the records the store held then.
 class ToolStore : public ShapeStore
 {
 public:
     using ShapeStore::ShapeStore;
     Value GetCurrentToolID() const override { return DovizIded::IToolsId::Text; }
+
+    void CloseStep()
+    {
+        std::map<std::int32_t, DovizIded::ShapeInfo> copies;
+        for (const auto& entry : stored)
+            copies[entry.first] = entry.second.Clone();
+        steps.push_back(copies);
+    }
+    int GetCurrentPosition() const override { return steps.empty() ? 0 : static_cast<int>(steps.size()) - 1; }
+    DovizIded::ShapeInfo GetShape(std::int32_t id, int step) const override
+    {
+        if (step < 0 || steps.empty())
+            return ShapeStore::GetShape(id, step);
+        const auto& records = steps.at(static_cast<std::size_t>(step));
+        const auto found = records.find(id);
+        return found == records.end() ? DovizIded::ShapeInfo() : found->second.Clone();
+    }
+
+private:
+    std::vector<std::map<std::int32_t, DovizIded::ShapeInfo>> steps;
 };
 
 // A text tool: its texts are member groups, its groups of texts shape group items.
@@ -103,7 +126,15 @@ struct ShapeToolStage
         tool->setActive(true);
     }
 
+    // The event of a change that the document holds.
     void Event(const DovizIded::ShapeInfo& record, int kind = DovizIded::IDrawerEventHandler::ShapeChanged)
+    {
+        store->Keep(*record);
+        LateEvent(record, kind);
+    }
+    // The event of a change, reaching the tool whatever the document holds by now.
+    void LateEvent(const DovizIded::ShapeInfo& record,
+                   int kind = DovizIded::IDrawerEventHandler::ShapeChanged)
     {
         ShapeEvent event;
         event.shapeInfo = record.Clone();
@@ -357,6 +388,66 @@ TEST(DrawingToolBaseShapeTest, ShapeEventsUpdateAddOrLeaveTheItems)
     stage.Event(gone);
     EXPECT_EQ(stage.tool->GetCurrentItem(), nullptr);
     EXPECT_EQ(stage.log, Log{"selected -1"});
+}
+
+// Text 2 lies over text 1, is typed into, then dragged lower; the document's events of those changes reach
+// the tool late, before or after the user presses text 1, where text 2 was. They never show text 2 back at
+// its old place over text 1, and never take the choice away from text 1; a change made after the press
+// does choose its text.
+TEST(DrawingToolBaseShapeTest, LateEventsOfEarlierChangesNeitherMoveATextBackNorTakeTheChoice)
+{
+    struct Case
+    {
+        const char* name;
+        bool pressFirst;
+    };
+    for (const Case& c : {Case{"events before the press", false}, Case{"events after the press", true}}) {
+        SCOPED_TRACE(c.name);
+        ShapeToolStage stage;
+        stage.Add(1, QPointF(200, 200));
+        MemberGroup& second = stage.Add(2, QPointF(200, 200), 21.0);
+        stage.store->CloseStep();
+        DovizIded::ShapeInfo typed = MakeRecord(2, QPointF(200, 200), QSizeF(1000, 500), 0.0, 21.0);
+        typed->name = "typed";
+        stage.store->Keep(*typed);
+        stage.store->CloseStep();
+        // The drag: the group is moved on the view and the document holds it moved.
+        DovizIded::ShapeInfo dragged = MakeRecord(2, QPointF(200, 400), QSizeF(1000, 500), 0.0, 21.0);
+        dragged->name = "typed";
+        stage.tool->OnItemStateChanged(dragged);
+        stage.store->CloseStep();
+        ASSERT_EQ(stage.tool->GetCurrentItem(), &second);
+        const std::size_t commitsBefore = stage.Commits().size();
+        const auto at = [&](const QPointF& point) {
+            return stage.tool->GetItemAtPos(stage.view.mapFromScene(point));
+        };
+
+        if (c.pressFirst)
+            stage.Press(QPointF(200, 200));
+        stage.LateEvent(typed);
+        EXPECT_NEAR(second.GetSettings().position.y, 0.8, 1e-12);
+        EXPECT_EQ(second.GetSettings().name, "typed");
+        EXPECT_EQ(at(QPointF(200, 200)), &stage.Group(1));
+        EXPECT_EQ(at(QPointF(200, 400)), &second);
+        if (!c.pressFirst)
+            stage.Press(QPointF(200, 200));
+        stage.LateEvent(dragged);
+        EXPECT_NEAR(second.GetSettings().position.y, 0.8, 1e-12);
+        EXPECT_EQ(stage.tool->GetCurrentItem(), &stage.Group(1));
+        EXPECT_TRUE(stage.Group(1).IsEnabled());
+        EXPECT_FALSE(second.IsEnabled());
+        // Pressing text 1 sent nothing back: the document kept the drag.
+        for (std::size_t i = commitsBefore; i < stage.Commits().size(); ++i)
+            EXPECT_NE(stage.Commits()[i].records[0]->id, 2) << stage.Commits()[i].call;
+
+        DovizIded::ShapeInfo renamed = dragged.Clone();
+        renamed->name = "renamed";
+        stage.store->Keep(*renamed);
+        stage.store->CloseStep();
+        stage.LateEvent(renamed);
+        EXPECT_EQ(stage.tool->GetCurrentItem(), &second);
+        EXPECT_EQ(second.GetSettings().name, "renamed");
+    }
 }
 
 TEST(DrawingToolBaseShapeTest, SelectionByMessageActivatesTheToolOrReportsAnUnknownItem)

@@ -53,6 +53,16 @@ std::int32_t IdOf(ISceneItem* item)
     return item->ToShapeGroup()->GetSettings().id;
 }
 
+// Whether two records of a shape hold the same state; the role a change gave a record is no part of it.
+bool SameState(const DovizIded::ShapeInfo& stored, const DovizIded::ShapeInfoBase& record)
+{
+    if (stored.IsEmpty() || stored->GetClassId() != record.GetClassId())
+        return false;
+    DovizIded::ShapeInfo copy = stored.Clone();
+    copy->changeRole = record.changeRole;
+    return *copy == record;
+}
+
 // The member items of a group and their records, the records in frame coordinates; false when a member
 // does not draw a record.
 bool ExtractShapeItems(ISceneItem* item, std::vector<IGraphicsItem*>& graphics,
@@ -252,6 +262,7 @@ bool DrawingToolBaseShape::HandleMousePressEvent(QMouseEvent* event)
 {
     if (!active)
         return false;
+    pressStep = m_drawer->GetCurrentPosition();
     ISceneItem* item = GetItemAtPos(event->pos());
     IShapeGroup* group = GroupOf(item);
     if (!group) {
@@ -351,6 +362,7 @@ void DrawingToolBaseShape::HandleResetWorkspaceController()
     items.clear();
     current = nullptr;
     savedCurrent = nullptr;
+    pressStep = -1;
 }
 
 // The core's shape events
@@ -365,16 +377,29 @@ void DrawingToolBaseShape::HandleChangeShapeItemInternal(const DrawerEventShapeI
     if (FindItem(record.id)) {
         const bool secondary =
             event.changeKind != DovizIded::IDrawerEventHandler::ShapeUndo && record.changeRole == 2;
-        ShapeItemUpdate(record, secondary);
+        ShapeItemUpdate(record, secondary, event.changeKind == DovizIded::IDrawerEventHandler::ShapeChanged);
     } else if (record.saved) {
         ShapeItemAdd(record);
     }
 }
 
-void DrawingToolBaseShape::ShapeItemUpdate(const DovizIded::ShapeInfoBase& record, bool secondary)
+// The document's events reach the tool some time after the changes they report, and the user may have gone
+// on meanwhile. An event that a later change of its shape has overtaken would show the shape as it was (a
+// dragged text back at its old place, where a click meant for what lies there now reaches it): the item
+// shows what the document holds instead, and the later change's own event, still on its way, does the
+// rest. The news of a change the document held already when the user last pressed never takes the choice
+// away from what that press chose.
+void DrawingToolBaseShape::ShapeItemUpdate(const DovizIded::ShapeInfoBase& record, bool secondary,
+                                           bool changed)
 {
     ISceneItem* item = FindItem(record.id);
     IShapeGroup* group = item->ToShapeGroup();
+    const DovizIded::ShapeInfo latest = DocumentRecord(record.id, -1);
+    if (!latest.IsEmpty() && latest->GetClassId() == record.GetClassId() && !SameState(latest, record)) {
+        group->Setup(*latest);
+        group->GetSettings().changeRole = 0;
+        return;
+    }
     group->Setup(record);
     group->GetSettings().changeRole = 0;
     if (record.saved) {
@@ -384,6 +409,9 @@ void DrawingToolBaseShape::ShapeItemUpdate(const DovizIded::ShapeInfoBase& recor
             group->SetActive(false);
             return;
         }
+        if (changed && item != current && pressStep >= 0 &&
+            SameState(DocumentRecord(record.id, pressStep), record))
+            return;
         if (!DragModeActivated() && !handMode && !rendering) {
             if (current && IdOf(current) != record.id)
                 current->ToShapeGroup()->SetEnabled(false);
@@ -494,6 +522,18 @@ void DrawingToolBaseShape::OnCurrentItemChanged(int toolID, int index)
     }
     current = item;
     emit emulateUserClick(toolId, 0);
+}
+
+DovizIded::ShapeInfo DrawingToolBaseShape::DocumentRecord(std::int32_t id, int step) const
+{
+    try {
+        return m_drawer->GetShape(id, step);
+    } catch (const std::exception& error) {
+        // An earlier step may be gone from the history (a new change after an undo drops the steps undone).
+        if (step < 0)
+            LOG(WARNING) << "The shape " << id << " could not be read from the document: " << error.what();
+        return DovizIded::ShapeInfo();
+    }
 }
 
 ISceneItem* DrawingToolBaseShape::ItemOfRecord(const DovizIded::ShapeInfoBase& record) const

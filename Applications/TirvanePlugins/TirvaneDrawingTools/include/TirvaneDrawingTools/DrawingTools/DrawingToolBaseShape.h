@@ -28,7 +28,8 @@ namespace TirvaneDrawingTools {
 // creates and updates them from the editing core's shape events, chooses the current item from presses
 // and bus messages, moves it with the arrow keys, aligns it to the picture, joins two items into a group
 // and splits a group again. Every edit goes to the core as a changed record; the core's answer updates the
-// items.
+// items. That answer comes late: an item whose shape has changed again since shows what the document holds
+// now, and the answer to a change the document held already at the last press chooses no item.
 //
 // Hand mode and rendering each suspend the items (all inactive, the current one remembered); the current
 // item returns once both are over. What the core throws at a call of the tool is logged and reported over
@@ -105,13 +106,17 @@ protected:
 
 private:
     void Deselect();
-    void ShapeItemUpdate(const DovizIded::ShapeInfoBase& record, bool secondary);
+    // changed: the event reports a change (not an undo, a redo or a return to an earlier step).
+    void ShapeItemUpdate(const DovizIded::ShapeInfoBase& record, bool secondary, bool changed);
     void ShapeItemAdd(const DovizIded::ShapeInfoBase& record);
     // Hand mode or rendering began or ended.
     void Suspend(bool& flag, bool on);
     ISceneItem* FindItem(std::int32_t id) const;
     // The item of the shape that the record names (its id and kind), or null.
     ISceneItem* ItemOfRecord(const DovizIded::ShapeInfoBase& record) const;
+    // The document's record of the shape at a step (-1 the current one), or an empty handle when the
+    // document holds none or cannot tell.
+    DovizIded::ShapeInfo DocumentRecord(std::int32_t id, int step) const;
     // Hands the item's record to the core unless the document holds it already: an unchanged record would
     // come back as a change and take the selection back to the item.
     void ApplyIfChanged(ISceneItem* item);
@@ -127,6 +132,8 @@ private:
     int moveY = 0;
     bool handMode = false;
     bool rendering = false;
+    // The document's step at the last press on the view; -1 before any.
+    int pressStep = -1;
 };
 
 }  // namespace TirvaneDrawingTools
