@@ -38,8 +38,7 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
     };
     AddUndoRedoSave(scenario, window, steps);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
 }
 
 TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
@@ -164,8 +163,7 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
                 QCoreApplication::exit(0);
             });
 
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 6u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
     }
 }
 
@@ -363,8 +361,7 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
                 });
         }
 
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), c.strokeAfterClear ? 10u : 9u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), c.strokeAfterClear ? 10u : 9u);
     }
 }
 
@@ -433,8 +430,7 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
     };
     AddUndoRedoSave(scenario, window, steps);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 // HDR lighting with generated models: one click on the strip's button paints the enhancement off the
@@ -486,10 +482,10 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
 
     // The models are in place before the panel looks for them.
     m_beforeWindow = [&] { unavailable = InstallHdrLightingModels(); };
-    RunOnThePhoto(scenario, window);
+    const size_t done = RunOnThePhoto(scenario, window);
     if (!unavailable.empty())
         GTEST_SKIP() << unavailable;
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(done, 6u);
 }
 
 // Adjust Automatically with generated models (the adjuster answers brightness and contrast 30, vibrance
@@ -582,10 +578,10 @@ TEST_F(EndToEnd, AdjustsThePhotoAutomaticallyUndoesRedoesAndSaves)
         unavailable =
             InstallStandInModels({{"adjust_zero", "DeepAdjuster256"}, {"quality", "ImageQualityAssessment"}});
     };
-    RunOnThePhoto(scenario, window);
+    const size_t done = RunOnThePhoto(scenario, window);
     if (!unavailable.empty())
         GTEST_SKIP() << unavailable;
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(done, 6u);
 }
 
 }  // namespace

@@ -100,8 +100,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 12u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 12u);
 }
 
 // A red disc on grey through the whole tool: marks, edges, transparency and white, Apply as one step that
@@ -200,8 +199,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 13u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 13u);
 }
 
 // The cut reaches every edge of the picture: after the removal on a yellow background no pixel of the
@@ -259,8 +257,7 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesNothingOfItAlongAnyEdge)
                 QCoreApplication::exit(0);
             });
 
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 9u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 9u);
     }
 }
 
@@ -287,8 +284,7 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
                 scenario.Expect(QStringLiteral("Discard"));
                 Trigger(window->Form().actionExit, "Exit");
             });
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 7u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
     }
     MainWindow::ResetProcessFlags();
 
@@ -305,8 +301,7 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
         "the step before it is back",
         [&] { return !RemovesBackground(run.Drawer()) && run.Frame() == run.Unedited(); },
         [&] { CloseDiscarding(scenario, *window); });
-    Run(scenario, window, {});
-    EXPECT_EQ(scenario.done.size(), 3u);
+    EXPECT_EQ(Run(scenario, window, {}), 3u);
 }
 
 // Apply, then save as JPEG, which keeps no transparency: the file gets a white background, the document
@@ -376,8 +371,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 // Saving the applied removal as JPEG lays the file on white and leaves the document clear; the removal
@@ -461,8 +455,7 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 15u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 15u);
 }
 
 // What the view shows at each step of the removal, as the user makes it: each stroke of the object and
@@ -594,8 +587,7 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
         "a new object stroke on the result shows at once",
         [&] { return marked({1}) && tintedGreen(at(0.5, 0.5)); }, [&] { QCoreApplication::exit(0); });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 11u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 11u);
 }
 
 // Nothing of the removal's drawing reaches the saved photo: its marks, its edge band and its soft edge leave
@@ -673,8 +665,7 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
                 QCoreApplication::exit(0);
             });
 
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 10u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
     }
 }
 

@@ -82,8 +82,7 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 // What the editing view showed at the first paint of a document's canvas, looked at once that paint is
@@ -146,8 +145,7 @@ TEST_F(EndToEnd, OpensALargePhotoWhileItsFirstCopyForTheViewIsMadeOnAThread)
             EXPECT_TRUE(ShowsTheUprightPhoto(ViewShot(*view())));
             QCoreApplication::exit(0);
         });
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 1u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 1u);
 }
 
 // The picture item of the shown collage cell of the index whose photo is over two megapixels; null when
@@ -212,8 +210,7 @@ TEST_F(EndToEnd, ZoomingOverACollageCellsLargePhotoResamplesItOnAThread)
             EXPECT_TRUE(NearColour(cellCentre(after), colours[4])) << Describe(cellCentre(after));
             QCoreApplication::exit(0);
         });
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
 }
 
 // The document's collage record, empty without one.
@@ -318,8 +315,7 @@ TEST_F(EndToEnd, SwitchingCollageLayoutsKeepsThePlacedPhotos)
         [photosKept, layout, shown, cells] { return layout() == shown && photosKept(cells); },
         [] { QCoreApplication::exit(0); }, state);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 // Photos placed in the cells of one layout, then another layout whose cells have other proportions (wide
@@ -367,8 +363,7 @@ TEST_F(EndToEnd, PhotosPlacedBeforeALayoutSwitchFillTheirNewCellsInTheSavedColla
         EXPECT_EQ(samplesOff(saved, second, dropped, true), 0) << "the second cell shows something else";
     });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 // A black balloon over the photo's top right quarter, then a collage of two tall cells: the balloon goes
@@ -424,8 +419,7 @@ TEST_F(EndToEnd, ABalloonOverThePhotoGoesIntoTheCollageCellWithIt)
         EXPECT_EQ(blackIn(saved, QRect(1599, 0, 3264 - 1599, 3264)), 0) << "balloon off the first cell";
     });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 // A film-strip thumbnail dragged onto a collage cell: the press and the drag open nothing, and the file the
@@ -513,8 +507,7 @@ TEST_F(EndToEnd, AFilmStripThumbnailDroppedOnACollageCellGoesInTheCell)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 4u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
 }
 
 // The collage and border panels together, only through their galleries: the two-cell layout, a flat photo
@@ -589,8 +582,7 @@ TEST_F(EndToEnd, MakesACollageFramesItWithABorderAndSaves)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 }  // namespace

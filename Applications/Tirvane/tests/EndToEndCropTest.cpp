@@ -98,8 +98,7 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 12u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 12u);
 }
 
 // The crop's frame and grid stay on the screen: the saved square is the photo's own pixels, byte for byte.
@@ -150,8 +149,7 @@ TEST_F(EndToEnd, TheCroppedPhotoIsThePhotosOwnPixels)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 5u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 5u);
 }
 
 // Undoing a turn fits the photo to the window as opening it did, at the default window size and at a
@@ -207,8 +205,7 @@ TEST_F(EndToEnd, UndoingATurnFitsThePhotoAsOpeningItDid)
     scenario.Add(
         "done", [] { return true; }, [&] { CloseDiscarding(scenario, *window); });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 }  // namespace

@@ -86,8 +86,7 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
     };
     AddUndoRedoSave(scenario, window, turn);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 12u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 12u);
 }
 
 // A broad object erased from a striped photo (a yellow sun over vertical bands) is filled with the bands
@@ -178,8 +177,7 @@ TEST_F(EndToEnd, ErasesABroadObjectAndTheSavedFillCarriesTheStripesThrough)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 5u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 5u);
 }
 
 // How a filled hole looks in a photo, measured on its grey: the steepest slope of the grey averaged over
@@ -396,8 +394,7 @@ TEST_F(EndToEnd, ErasesAnObjectFromAGrainySkyAndShowsTheFillWithoutTheMarks)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 }  // namespace

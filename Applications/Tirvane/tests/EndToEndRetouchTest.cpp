@@ -121,8 +121,7 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 // The skin photo of the retouch items: 900 x 600 of flat skin with three dark spots of 14 pixels across
@@ -608,8 +607,7 @@ TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrush
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 // A tool's change taken back with its Reset leaves the photo as it was opened: the film strip's next photo
@@ -691,8 +689,7 @@ TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpe
             },
             [&] { QCoreApplication::exit(0); });
 
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), retouch ? 7u : 5u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), retouch ? 7u : 5u);
         EXPECT_TRUE(scenario.boxes.empty())
             << "asked: " << (scenario.boxes.empty() ? "" : scenario.boxes.front());
     }
@@ -842,8 +839,7 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 8u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 8u);
     EXPECT_EQ(warnings.Count(), warnedBefore) << "a Qt object was made or moved off the interface thread";
 }
 

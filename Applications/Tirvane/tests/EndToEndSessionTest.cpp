@@ -132,9 +132,7 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-
-    EXPECT_EQ(scenario.done.size(), 13u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 13u);
     const std::string overwrite = "Overwrite existing file?";
     const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
     EXPECT_EQ(scenario.boxes, (std::vector<std::string>{overwrite, unsaved, unsaved}));
@@ -159,8 +157,7 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
                 scenario.Expect(QStringLiteral("Discard"));
                 Trigger(window->Form().actionExit, "Exit");
             });
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 2u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 2u);
     }
     ASSERT_TRUE(QFile::remove(m_photo));
     MainWindow::ResetProcessFlags();
@@ -177,8 +174,7 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
     scenario.Add(
         "the photo as opened is back", [&] { return ShowsTheUprightPhoto(ViewShot(*view())); },
         [&] { CloseDiscarding(scenario, *window); });
-    Run(scenario, window, {});
-    EXPECT_EQ(scenario.done.size(), 3u);
+    EXPECT_EQ(Run(scenario, window, {}), 3u);
 }
 
 // File > Save As through the save dialog: the path given without its extension, "Open in folder" off.
@@ -236,8 +232,7 @@ TEST_F(EndToEnd, TheStartPageNamesTheFileTheLastSessionWasSavedAs)
                 scenario.Expect(QStringLiteral("Discard"));
                 Trigger(window->Form().actionExit, "Exit");
             });
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 4u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
     }
     MainWindow::ResetProcessFlags();
 
@@ -264,8 +259,7 @@ TEST_F(EndToEnd, TheStartPageNamesTheFileTheLastSessionWasSavedAs)
         },
         [&] { CloseDiscarding(scenario, *window); },
         [&] { return "title \"" + window->windowTitle().toStdString() + "\""; });
-    Run(scenario, window, {});
-    EXPECT_EQ(scenario.done.size(), 2u);
+    EXPECT_EQ(Run(scenario, window, {}), 2u);
     EXPECT_EQ(QDir::fromNativeSeparators(named).toStdString(),
               QDir::fromNativeSeparators(savedAs).toStdString());
 }
@@ -386,9 +380,7 @@ TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
         },
         [&] { CloseDiscarding(scenario, *window); });
 
-    RunOnThePhoto(scenario, window);
-
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
     const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
     ASSERT_EQ(scenario.boxes.size(), 6u);
     const char* const failed[] = {"broken.jpg", "", ""};
@@ -516,8 +508,7 @@ TEST_F(EndToEnd, TheFilmStripSelectsTheFileSavedAsAndItsThumbnailsOpenTheirFiles
         },
         [&] { CloseDiscarding(scenario, *window); }, describe);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
     EXPECT_TRUE(scenario.boxes.empty()) << scenario.boxes.front();
 }
 
@@ -594,8 +585,7 @@ TEST_F(EndToEnd, TheFilmStripListsWhatItsFolderHoldsInNameOrder)
         },
         [&] { CloseDiscarding(scenario, *window); }, describe);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
     EXPECT_TRUE(scenario.boxes.empty()) << scenario.boxes.front();
 }
 

@@ -724,15 +724,16 @@ inline void AddUndoRedoSave(EndToEndScenario& scenario, MainWindow* const& windo
 class EndToEnd : public ::testing::Test
 {
 protected:
-    // Runs the program on the test photo with the scenario driving its main window, which window names.
-    void RunOnThePhoto(EndToEndScenario& scenario, MainWindow*& window)
+    // Runs the program on the test photo with the scenario driving its main window, which window names;
+    // how many of the scenario's steps were taken.
+    size_t RunOnThePhoto(EndToEndScenario& scenario, MainWindow*& window)
     {
-        Run(scenario, window, {m_photo.toStdString()});
+        return Run(scenario, window, {m_photo.toStdString()});
     }
 
     // The same with the command line's files given (none: the start screen), and the media address on a
     // closed port of this machine, so that the resource fetches at start fail at once and stay on it.
-    void Run(EndToEndScenario& scenario, MainWindow*& window, const std::vector<std::string>& files)
+    size_t Run(EndToEndScenario& scenario, MainWindow*& window, const std::vector<std::string>& files)
     {
         StartUpParts parts = DefaultStartUpParts();
         parts.installerRunning = [] { return false; };
@@ -747,6 +748,7 @@ protected:
         };
         Testing::TestArguments arguments(Testing::TestArguments::Offline(files));
         EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
+        return scenario.done.size();
     }
 
     // The photo as the program left it in its file.

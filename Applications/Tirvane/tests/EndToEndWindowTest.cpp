@@ -54,8 +54,7 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 4u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
 }
 
 // Where the widget lies, in the coordinates of the other.
@@ -173,8 +172,7 @@ TEST_F(EndToEnd, PanelsAndTheViewFitTheWindowAtTheDefaultAndAtAFullHdSize)
     scenario.Add(
         "done", [] { return true; }, [] { QCoreApplication::exit(0); });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 29u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 29u);
 }
 
 // Whether a name the user reads is still the identifier it is translated from: empty, a first word in
@@ -297,8 +295,7 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 4u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
 }
 
 // The guided demo over the user's open photo: eight steps, each shown as the user moves on with Next, the
@@ -361,9 +358,7 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
             Trigger(window->Form().actionExit, "Exit");
         });
 
-    RunOnThePhoto(scenario, window);
-
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
     EXPECT_TRUE(scenario.boxes.empty());
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), before) << "the photo's file is untouched";
