@@ -6,6 +6,13 @@ namespace Tirvane {
 namespace EndToEndScenarios {
 namespace {
 
+// The panel's action button of the name shows, takes clicks and is not busy.
+bool ActionButtonUsable(const QObject& window, const char* name)
+{
+    QWidget* button = ShownChild(window, name);
+    return button && button->isEnabled() && button->property("styleTag").toString() == "normal";
+}
+
 TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
 {
     const auto colours = QuadrantPhoto::Colours();
@@ -80,8 +87,6 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
         MainWindow* window = nullptr;
         const bool adjust = std::string(c.tool) == "adjust";
 
-        const auto editing = [&window] { return window->Form().workspaceWindow; };
-        const auto view = [&] { return editing()->GetGraphicsView(); };
         const auto drawer = [&] { return DrawerOf(*window); };
         // A button of the tool's panel; the lasso's two kinds sit in its button's menu, shown or not.
         const auto panelButton = [&](const char* name) -> QAbstractButton* {
@@ -111,7 +116,7 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
                 "the selection tool is chosen", [&] { return panelButton(c.control)->isChecked(); },
                 [&] {
                     frames = drawer()->GetFrameCount();
-                    SelectionEdge::Make(view(), c.gesture, c.points);
+                    SelectionEdge::Make(ViewOf(*window), c.gesture, c.points);
                 });
             scenario.Add(
                 "the selection is made",
@@ -140,7 +145,7 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
                 "the item's brush is ready", [&] { return usable("backButton"); },
                 [&] {
                     diameter = drawer()->GetBrush()->GetSize();
-                    SelectionEdge::Make(view(), c.gesture, c.points);
+                    SelectionEdge::Make(ViewOf(*window), c.gesture, c.points);
                 });
             scenario.Add(
                 "the stroke is made", [&] { return usable("applyBtn"); },
@@ -194,7 +199,6 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
 
-        const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
         const auto drawer = [&] { return DrawerOf(*window); };
         const auto panelButton = [&](const char* name) -> QAbstractButton* {
             auto* panel = window->findChild<QWidget*>(QStringLiteral("AdjustToolsWidget"));
@@ -225,7 +229,8 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
             "the rectangle tool is chosen", [&] { return panelButton("rectButton")->isChecked(); },
             [&] {
                 frames = drawer()->GetFrameCount();
-                SelectionEdge::Make(view(), Gesture::Drag, {rectangle.topLeft(), rectangle.bottomRight()});
+                SelectionEdge::Make(ViewOf(*window), Gesture::Drag,
+                                    {rectangle.topLeft(), rectangle.bottomRight()});
             });
         scenario.Add(
             "the rectangle is selected",
@@ -275,7 +280,7 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
                 "the brush is chosen", [&] { return panelButton("brushButton")->isChecked(); },
                 [&] {
                     frames = drawer()->GetFrameCount();
-                    SelectionEdge::Make(view(), Gesture::Drag, stroke);
+                    SelectionEdge::Make(ViewOf(*window), Gesture::Drag, stroke);
                 });
             scenario.Add(
                 "the stroke is selected", [&] { return drawer()->GetFrameCount() > frames && selected(); },
@@ -339,7 +344,7 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
                     // mean round a point.
                     const QImage current = Util::ImageUtils::FrameToImage(drawer()->GetCurrentFrame())
                                                .convertToFormat(QImage::Format_RGB32);
-                    const ViewShot shot(*view());
+                    const ViewShot shot(*ViewOf(*window));
                     for (const QPointF at : {QPointF(0.5, 0.5), QPointF(0.1, 0.1), QPointF(0.9, 0.15)}) {
                         const QColor seen = shot.At(at.x(), at.y());
                         const QPoint centre(static_cast<int>(at.x() * SIDE), static_cast<int>(at.y() * SIDE));
@@ -443,24 +448,18 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
     MainWindow* window = nullptr;
     std::string unavailable;
 
-    const auto shown = [&](const char* name) -> QWidget* {
-        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
-        return widget && widget->isVisible() ? widget : nullptr;
+    const auto intensity = [&]() -> QSlider* {
+        return qobject_cast<QSlider*>(ShownChild(*window, "intensitySlider"));
     };
-    const auto intensity = [&]() -> QSlider* { return qobject_cast<QSlider*>(shown("intensitySlider")); };
 
     AddOpenTool(scenario, window, "adjust", "adjust", &unavailable);
     scenario.Add(
-        "the HDR-lighting button is usable",
+        "the HDR-lighting button is usable", [&] { return ActionButtonUsable(*window, "deepEnhanceButton"); },
         [&] {
-            QWidget* button = shown("deepEnhanceButton");
-            return button && button->isEnabled() && button->property("styleTag").toString() == "normal";
-        },
-        [&] {
-            PressAndRelease(shown("deepEnhanceButton"), "HDR lighting");
+            PressAndRelease(ShownChild(*window, "deepEnhanceButton"), "HDR lighting");
             // The strip takes the click on the next turn of the loop; the enhancement then renders off the
             // interface thread: the click returns under the busy cursor.
-            QCoreApplication::sendPostedEvents(shown("HDRLightingWidget"), QEvent::MetaCall);
+            QCoreApplication::sendPostedEvents(ShownChild(*window, "HDRLightingWidget"), QEvent::MetaCall);
             EXPECT_TRUE(QApplication::overrideCursor() &&
                         QApplication::overrideCursor()->shape() == Qt::BusyCursor);
         });
@@ -468,7 +467,7 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
     steps.applied = "lit as one step";
     steps.appliedShows = [&] { return intensity() != nullptr && !QApplication::overrideCursor(); };
     steps.onApplied = [&] { EXPECT_EQ(intensity()->value(), 70); };
-    steps.undoneShows = [&] { return shown("deepEnhanceButton") != nullptr; };
+    steps.undoneShows = [&] { return ShownChild(*window, "deepEnhanceButton") != nullptr; };
     steps.redoneShows = [&] { return intensity() != nullptr; };
     steps.saved = "the lit photo is saved";
     steps.check = [&] {
@@ -500,10 +499,6 @@ TEST_F(EndToEnd, AdjustsThePhotoAutomaticallyUndoesRedoesAndSaves)
     MainWindow* window = nullptr;
     std::string unavailable;
 
-    const auto shown = [&](const char* name) -> QWidget* {
-        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
-        return widget && widget->isVisible() ? widget : nullptr;
-    };
     const auto slider = [&](const char* name) {
         auto* found = window->findChild<AbstractSliderWidget*>(QString::fromLatin1(name));
         return found ? found->GetValue() : -1000;
@@ -528,14 +523,11 @@ TEST_F(EndToEnd, AdjustsThePhotoAutomaticallyUndoesRedoesAndSaves)
     AddOpenTool(scenario, window, "adjust", "adjust", &unavailable);
     scenario.Add(
         "the Adjust Automatically button is usable",
-        [&] {
-            QWidget* button = shown("AutoAdjustButton");
-            return button && button->isEnabled() && button->property("styleTag").toString() == "normal";
-        },
+        [&] { return ActionButtonUsable(*window, "AutoAdjustButton"); },
         [&] {
             before = quadrants();
             ASSERT_EQ(before.size(), 4u);
-            PressAndRelease(shown("AutoAdjustButton"), "Adjust Automatically");
+            PressAndRelease(ShownChild(*window, "AutoAdjustButton"), "Adjust Automatically");
             EXPECT_TRUE(busy()) << "the click returns while the adjustment runs";
         });
     UndoRedoSave steps;

@@ -12,8 +12,6 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto view = [&] { return editing()->GetGraphicsView(); };
     const auto drawer = [&] { return DrawerOf(*window); };
     const auto marked = [&](int index) { return HasMarks(*window, index); };
     const auto panelButton = [&](const char* name) -> QAbstractButton* {
@@ -22,8 +20,8 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
                                            : nullptr;
     };
     // A brush stroke from one fraction of the photo to another, as the mouse makes it.
-    const auto stroke = [&](QPointF from, QPointF to) { DragOverPhoto(view(), from, to); };
-    const auto outlineShown = [&] { return OutlineShown(*view()); };
+    const auto stroke = [&](QPointF from, QPointF to) { DragOverPhoto(ViewOf(*window), from, to); };
+    const auto outlineShown = [&] { return OutlineShown(*ViewOf(*window)); };
 
     scenario.Add(
         "the photo is open", [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
@@ -289,10 +287,9 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
     MainWindow::ResetProcessFlags();
 
     EndToEndScenario scenario;
-    const auto document = [&] { return window->GetWorkspaceController(false); };
     AddStepToRestoreTheLastSession(scenario, window);
     scenario.Add(
-        "the removal is back", [&] { return document() && removed(); },
+        "the removal is back", [&] { return DocumentOf(*window) && removed(); },
         [&] {
             EXPECT_TRUE(EditEnabled(*window, QStringLiteral("Undo changes")));
             Undo(*window);

@@ -135,14 +135,13 @@ TEST_F(EndToEnd, OpensALargePhotoWhileItsFirstCopyForTheViewIsMadeOnAThread)
         first = new FirstCanvasPaint(qApp);
         qApp->installEventFilter(first);
     };
-    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
     scenario.Add(
         "the canvas painted and its copy made",
         [&] { return first && first->shot && !ACanvasIsResampling(); },
         [&] {
             EXPECT_FALSE(first->copyMadeAtOnce) << "the first paint made the view's copy itself";
             EXPECT_TRUE(ShowsTheUprightPhoto(*first->shot)) << "the first paint drew no picture of the photo";
-            EXPECT_TRUE(ShowsTheUprightPhoto(ViewShot(*view())));
+            EXPECT_TRUE(ShowsTheUprightPhoto(*window));
             QCoreApplication::exit(0);
         });
     EXPECT_EQ(RunOnThePhoto(scenario, window), 1u);
@@ -173,11 +172,11 @@ TEST_F(EndToEnd, ZoomingOverACollageCellsLargePhotoResamplesItOnAThread)
     const QString droppedPath = QDir(QDir::homePath()).filePath(QStringLiteral("dropped.png"));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
     const auto picture = [&] { return LargeCellPictureOf(*window, 0); };
     // The colour the view shows at the first cell's centre, where the photo's centre patch is.
     const auto cellCentre = [&](const QImage& shot) {
-        const QPoint at = view()->mapFromScene(CollageCellOf(*window, 0)->sceneBoundingRect().center());
+        const QPoint at =
+            ViewOf(*window)->mapFromScene(CollageCellOf(*window, 0)->sceneBoundingRect().center());
         return shot.rect().contains(at) ? shot.pixelColor(at) : QColor();
     };
     double before = 0;
@@ -190,11 +189,11 @@ TEST_F(EndToEnd, ZoomingOverACollageCellsLargePhotoResamplesItOnAThread)
                    !ACanvasIsResampling();
         },
         [&] {
-            before = view()->GetCurrentScalePercent();
+            before = ViewOf(*window)->GetCurrentScalePercent();
             const int resamples = picture()->GetResampleCount();
             window->Form().workspaceWindow->Form().navigationFrame->Form().zoomOutButton->click();
-            ASSERT_LT(view()->GetCurrentScalePercent(), before);
-            const QImage during = view()->viewport()->grab().toImage();
+            ASSERT_LT(ViewOf(*window)->GetCurrentScalePercent(), before);
+            const QImage during = ViewOf(*window)->viewport()->grab().toImage();
             EXPECT_TRUE(picture()->IsResamplePending()) << "the paint made the cell's copy itself";
             EXPECT_EQ(picture()->GetResampleCount(), resamples + 1);
             EXPECT_TRUE(NearColour(cellCentre(during), colours[4])) << Describe(cellCentre(during));
@@ -206,7 +205,7 @@ TEST_F(EndToEnd, ZoomingOverACollageCellsLargePhotoResamplesItOnAThread)
                    picture()->GetCache().width() < picture()->pixmap().width() * before / 100;
         },
         [&] {
-            const QImage after = view()->viewport()->grab().toImage();
+            const QImage after = ViewOf(*window)->viewport()->grab().toImage();
             EXPECT_TRUE(NearColour(cellCentre(after), colours[4])) << Describe(cellCentre(after));
             QCoreApplication::exit(0);
         });

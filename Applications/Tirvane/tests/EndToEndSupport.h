@@ -522,6 +522,40 @@ inline void Trigger(QAction* action, const char* what)
     action->trigger();
 }
 
+// The window's editing area, its view and its document (null without one).
+inline WorkspaceWindow* EditingOf(MainWindow& window)
+{
+    return window.Form().workspaceWindow;
+}
+
+inline WorkspaceView* ViewOf(MainWindow& window)
+{
+    return EditingOf(window)->GetGraphicsView();
+}
+
+inline std::shared_ptr<IWorkspaceController> DocumentOf(MainWindow& window)
+{
+    return window.GetWorkspaceController(false);
+}
+
+// The window's view shows the photo upright with its unedited colours; greyed by the edit.
+inline bool ShowsTheUprightPhoto(MainWindow& window)
+{
+    return ShowsTheUprightPhoto(ViewShot(*ViewOf(window)));
+}
+
+inline bool ShowsTheGreyedPhoto(MainWindow& window)
+{
+    return ShowsTheGreyedPhoto(ViewShot(*ViewOf(window)));
+}
+
+// The window's widget of the name while it shows, else null.
+inline QWidget* ShownChild(const QObject& window, const char* name)
+{
+    auto* widget = window.findChild<QWidget*>(QString::fromLatin1(name));
+    return widget && widget->isVisible() ? widget : nullptr;
+}
+
 // The tool bar's button of the tool ("adjust", "crop", …): there once a photo is open.
 inline QAbstractButton* ToolButton(const QObject& window, const char* tool)
 {
@@ -589,8 +623,7 @@ inline void AddGreyingEdit(EndToEndScenario& scenario, MainWindow* const& window
         "the photo shows upright",
         [&window] {
             const std::shared_ptr<IWorkspaceController> document = window->GetWorkspaceController(false);
-            return document &&
-                   ShowsTheUprightPhoto(ViewShot(*window->Form().workspaceWindow->GetGraphicsView()));
+            return document && ShowsTheUprightPhoto(*window);
         },
         [&window] {
             window->GetWorkspaceController(false)->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {});

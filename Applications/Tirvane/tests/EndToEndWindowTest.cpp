@@ -21,7 +21,6 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
         return panel && panel->isVisible() ? panel : nullptr;
     };
     const auto column = [&] { return window->findChild<QWidget*>(QStringLiteral("instrumentsDockWidget")); };
-    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
     // Layouts settle from the inside out, one posted request for each level.
     const auto settle = [] {
         for (int level = 0; level < 10; ++level)
@@ -34,7 +33,7 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
         [&] {
             settle();
             adjustWidth = column()->width();
-            viewSize = view()->size();
+            viewSize = ViewOf(*window)->size();
             Click(ToolButton(*window, "backgroundErase"), "background removal tool");
         });
     scenario.Add(
@@ -50,7 +49,7 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
         [&] {
             settle();
             EXPECT_EQ(column()->width(), adjustWidth);
-            EXPECT_EQ(view()->size(), viewSize) << "the picture gets its room back, no more";
+            EXPECT_EQ(ViewOf(*window)->size(), viewSize) << "the picture gets its room back, no more";
             QCoreApplication::exit(0);
         });
 
@@ -310,10 +309,8 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto document = [&] { return window->GetWorkspaceController(false); };
     const auto panel = [&]() -> QWidget* {
-        QWidget* found = editing()->findChild<QWidget*>(QStringLiteral("DemoWidget"));
+        QWidget* found = EditingOf(*window)->findChild<QWidget*>(QStringLiteral("DemoWidget"));
         return found && found->isVisible() ? found : nullptr;
     };
     const auto onStep = [&](int step) {
@@ -327,7 +324,10 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
 
     scenario.Add(
         "the photo is open",
-        [&] { return document() && ShowsTheUprightPhoto(ViewShot(*editing()->GetGraphicsView())); },
+        [&] {
+            return DocumentOf(*window) &&
+                   ShowsTheUprightPhoto(ViewShot(*EditingOf(*window)->GetGraphicsView()));
+        },
         [&] { Trigger(window->Form().actionTutorial, "Tutorial"); });
     for (int step = 1; step < 8; ++step) {
         scenario.Add(
@@ -343,18 +343,18 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
     scenario.Add(
         "the user's photo is back",
         [&] {
-            const std::shared_ptr<IWorkspaceController> open = document();
+            const std::shared_ptr<IWorkspaceController> open = DocumentOf(*window);
             return !panel() && open && QFileInfo(open->GetOriginalFileName()) == QFileInfo(m_photo);
         },
         [&] {
-            EXPECT_TRUE(ShowsTheUprightPhoto(ViewShot(*editing()->GetGraphicsView())));
-            auto* undo = editing()->findChild<QAbstractButton*>(QStringLiteral("undoButton"));
+            EXPECT_TRUE(ShowsTheUprightPhoto(ViewShot(*EditingOf(*window)->GetGraphicsView())));
+            auto* undo = EditingOf(*window)->findChild<QAbstractButton*>(QStringLiteral("undoButton"));
             ASSERT_NE(undo, nullptr);
             EXPECT_FALSE(undo->isEnabled()) << "nothing to undo";
             EXPECT_FALSE(EditEnabled(*window, QStringLiteral("Undo changes"))) << "nor in the Edit menu";
             EXPECT_FALSE(EditEnabled(*window, QStringLiteral("Redo changes")));
-            EXPECT_FALSE(document()->HasChanged());
-            EXPECT_FALSE(editing()->HasUnsavedChanges());
+            EXPECT_FALSE(DocumentOf(*window)->HasChanged());
+            EXPECT_FALSE(EditingOf(*window)->HasUnsavedChanges());
             Trigger(window->Form().actionExit, "Exit");
         });
 
