@@ -76,11 +76,10 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
         {"retouch: skin brush", "retouch", "skin", Gesture::Drag, {{90, 450}, {420, 440}}},
     };
     const QImage original = SelectionEdge::Photo();
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("portrait.png"));
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(original.save(m_photo, "PNG"));
+        ASSERT_TRUE(UsePngPhoto(original, QStringLiteral("portrait.png")));
         // Each case starts the program as on a first start.
         StartAfresh();
         EndToEndScenario scenario;
@@ -190,11 +189,10 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
     };
     const Case cases[] = {{"a stroke after the clear", true}, {"nothing selected after the clear", false}};
     const QImage original = SelectionEdge::Photo();
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("portrait.png"));
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(original.save(m_photo, "PNG"));
+        ASSERT_TRUE(UsePngPhoto(original, QStringLiteral("portrait.png")));
         StartAfresh();
         EndToEndScenario scenario;
         MainWindow* window = nullptr;

@@ -6,6 +6,14 @@ namespace Tirvane {
 namespace EndToEndScenarios {
 namespace {
 
+// The run opens the disc photo, written of the format in the home folder under the name.
+void UseDiscPhoto(QString& photo, const QTemporaryDir& home, const char* name, const char* format,
+                  int quality)
+{
+    photo = QDir(home.path()).filePath(QString::fromLatin1(name));
+    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(photo, format, quality));
+}
+
 TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSaves)
 {
     const auto colours = QuadrantPhoto::Colours();
@@ -106,8 +114,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
 // transparency.
 TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency)
 {
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
-    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+    ASSERT_NO_FATAL_FAILURE(UseDiscPhoto(m_photo, m_home, "disc.png", nullptr, -1));
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
@@ -264,8 +271,7 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesNothingOfItAlongAnyEdge)
 // offers the last session, which brings the removal back, and the step before it under it.
 TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
 {
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
-    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+    ASSERT_NO_FATAL_FAILURE(UseDiscPhoto(m_photo, m_home, "disc.png", nullptr, -1));
     MainWindow* window = nullptr;
     DiscRemoval run(window);
     const auto removed = [&] {
@@ -306,8 +312,7 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
 // the photo as it was opened; at each step the view shows what the document holds.
 TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
 {
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.jpg"));
-    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, "JPG", 95));
+    ASSERT_NO_FATAL_FAILURE(UseDiscPhoto(m_photo, m_home, "disc.jpg", "JPG", 95));
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
@@ -376,8 +381,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
 // brings again.
 TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
 {
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.jpg"));
-    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, "JPG", 95));
+    ASSERT_NO_FATAL_FAILURE(UseDiscPhoto(m_photo, m_home, "disc.jpg", "JPG", 95));
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
@@ -461,8 +465,7 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
 // shows clean, without the old marks, outline or overlay, with the object brush ready for a new object.
 TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
 {
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
-    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+    ASSERT_NO_FATAL_FAILURE(UseDiscPhoto(m_photo, m_home, "disc.png", nullptr, -1));
     const QColor red(220, 30, 30);
 
     EndToEndScenario scenario;
@@ -605,8 +608,7 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
-        ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+        ASSERT_NO_FATAL_FAILURE(UseDiscPhoto(m_photo, m_home, "disc.png", nullptr, -1));
         const QImage original = QImage(m_photo).convertToFormat(QImage::Format_ARGB32);
         StartAfresh();
 
