@@ -6,6 +6,13 @@ namespace Tirvane {
 namespace EndToEndScenarios {
 namespace {
 
+// The panel's action button of the name shows, takes clicks and is not busy.
+bool ActionButtonUsable(const QObject& window, const char* name)
+{
+    QWidget* button = ShownChild(window, name);
+    return button && button->isEnabled() && button->property("styleTag").toString() == "normal";
+}
+
 TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
 {
     const auto colours = QuadrantPhoto::Colours();
@@ -38,8 +45,7 @@ TEST_F(EndToEnd, AdjustsBrightnessWithItsSliderUndoesRedoesAndSaves)
     };
     AddUndoRedoSave(scenario, window, steps);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
 }
 
 TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
@@ -70,19 +76,16 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
         {"retouch: skin brush", "retouch", "skin", Gesture::Drag, {{90, 450}, {420, 440}}},
     };
     const QImage original = SelectionEdge::Photo();
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("portrait.png"));
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(original.save(m_photo, "PNG"));
+        ASSERT_TRUE(UsePngPhoto(original, QStringLiteral("portrait.png")));
         // Each case starts the program as on a first start.
         StartAfresh();
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
         const bool adjust = std::string(c.tool) == "adjust";
 
-        const auto editing = [&window] { return window->Form().workspaceWindow; };
-        const auto view = [&] { return editing()->GetGraphicsView(); };
         const auto drawer = [&] { return DrawerOf(*window); };
         // A button of the tool's panel; the lasso's two kinds sit in its button's menu, shown or not.
         const auto panelButton = [&](const char* name) -> QAbstractButton* {
@@ -112,7 +115,7 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
                 "the selection tool is chosen", [&] { return panelButton(c.control)->isChecked(); },
                 [&] {
                     frames = drawer()->GetFrameCount();
-                    SelectionEdge::Make(view(), c.gesture, c.points);
+                    SelectionEdge::Make(ViewOf(*window), c.gesture, c.points);
                 });
             scenario.Add(
                 "the selection is made",
@@ -141,7 +144,7 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
                 "the item's brush is ready", [&] { return usable("backButton"); },
                 [&] {
                     diameter = drawer()->GetBrush()->GetSize();
-                    SelectionEdge::Make(view(), c.gesture, c.points);
+                    SelectionEdge::Make(ViewOf(*window), c.gesture, c.points);
                 });
             scenario.Add(
                 "the stroke is made", [&] { return usable("applyBtn"); },
@@ -164,8 +167,7 @@ TEST_F(EndToEnd, SelectionsAndStrokesLeaveThePhotoAsItWasOutsideThem)
                 QCoreApplication::exit(0);
             });
 
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 6u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
     }
 }
 
@@ -187,16 +189,14 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
     };
     const Case cases[] = {{"a stroke after the clear", true}, {"nothing selected after the clear", false}};
     const QImage original = SelectionEdge::Photo();
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("portrait.png"));
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(original.save(m_photo, "PNG"));
+        ASSERT_TRUE(UsePngPhoto(original, QStringLiteral("portrait.png")));
         StartAfresh();
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
 
-        const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
         const auto drawer = [&] { return DrawerOf(*window); };
         const auto panelButton = [&](const char* name) -> QAbstractButton* {
             auto* panel = window->findChild<QWidget*>(QStringLiteral("AdjustToolsWidget"));
@@ -227,7 +227,8 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
             "the rectangle tool is chosen", [&] { return panelButton("rectButton")->isChecked(); },
             [&] {
                 frames = drawer()->GetFrameCount();
-                SelectionEdge::Make(view(), Gesture::Drag, {rectangle.topLeft(), rectangle.bottomRight()});
+                SelectionEdge::Make(ViewOf(*window), Gesture::Drag,
+                                    {rectangle.topLeft(), rectangle.bottomRight()});
             });
         scenario.Add(
             "the rectangle is selected",
@@ -277,7 +278,7 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
                 "the brush is chosen", [&] { return panelButton("brushButton")->isChecked(); },
                 [&] {
                     frames = drawer()->GetFrameCount();
-                    SelectionEdge::Make(view(), Gesture::Drag, stroke);
+                    SelectionEdge::Make(ViewOf(*window), Gesture::Drag, stroke);
                 });
             scenario.Add(
                 "the stroke is selected", [&] { return drawer()->GetFrameCount() > frames && selected(); },
@@ -341,7 +342,7 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
                     // mean round a point.
                     const QImage current = Util::ImageUtils::FrameToImage(drawer()->GetCurrentFrame())
                                                .convertToFormat(QImage::Format_RGB32);
-                    const ViewShot shot(*view());
+                    const ViewShot shot(*ViewOf(*window));
                     for (const QPointF at : {QPointF(0.5, 0.5), QPointF(0.1, 0.1), QPointF(0.9, 0.15)}) {
                         const QColor seen = shot.At(at.x(), at.y());
                         const QPoint centre(static_cast<int>(at.x() * SIDE), static_cast<int>(at.y() * SIDE));
@@ -363,8 +364,7 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
                 });
         }
 
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), c.strokeAfterClear ? 10u : 9u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), c.strokeAfterClear ? 10u : 9u);
     }
 }
 
@@ -433,8 +433,7 @@ TEST_F(EndToEnd, BalancesWhiteFromAPickedSpotUndoesRedoesAndSaves)
     };
     AddUndoRedoSave(scenario, window, steps);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 // HDR lighting with generated models: one click on the strip's button paints the enhancement off the
@@ -447,24 +446,18 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
     MainWindow* window = nullptr;
     std::string unavailable;
 
-    const auto shown = [&](const char* name) -> QWidget* {
-        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
-        return widget && widget->isVisible() ? widget : nullptr;
+    const auto intensity = [&]() -> QSlider* {
+        return qobject_cast<QSlider*>(ShownChild(*window, "intensitySlider"));
     };
-    const auto intensity = [&]() -> QSlider* { return qobject_cast<QSlider*>(shown("intensitySlider")); };
 
     AddOpenTool(scenario, window, "adjust", "adjust", &unavailable);
     scenario.Add(
-        "the HDR-lighting button is usable",
+        "the HDR-lighting button is usable", [&] { return ActionButtonUsable(*window, "deepEnhanceButton"); },
         [&] {
-            QWidget* button = shown("deepEnhanceButton");
-            return button && button->isEnabled() && button->property("styleTag").toString() == "normal";
-        },
-        [&] {
-            PressAndRelease(shown("deepEnhanceButton"), "HDR lighting");
+            PressAndRelease(ShownChild(*window, "deepEnhanceButton"), "HDR lighting");
             // The strip takes the click on the next turn of the loop; the enhancement then renders off the
             // interface thread: the click returns under the busy cursor.
-            QCoreApplication::sendPostedEvents(shown("HDRLightingWidget"), QEvent::MetaCall);
+            QCoreApplication::sendPostedEvents(ShownChild(*window, "HDRLightingWidget"), QEvent::MetaCall);
             EXPECT_TRUE(QApplication::overrideCursor() &&
                         QApplication::overrideCursor()->shape() == Qt::BusyCursor);
         });
@@ -472,7 +465,7 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
     steps.applied = "lit as one step";
     steps.appliedShows = [&] { return intensity() != nullptr && !QApplication::overrideCursor(); };
     steps.onApplied = [&] { EXPECT_EQ(intensity()->value(), 70); };
-    steps.undoneShows = [&] { return shown("deepEnhanceButton") != nullptr; };
+    steps.undoneShows = [&] { return ShownChild(*window, "deepEnhanceButton") != nullptr; };
     steps.redoneShows = [&] { return intensity() != nullptr; };
     steps.saved = "the lit photo is saved";
     steps.check = [&] {
@@ -486,10 +479,10 @@ TEST_F(EndToEnd, LightsThePhotoWithHdrLightingUndoesRedoesAndSaves)
 
     // The models are in place before the panel looks for them.
     m_beforeWindow = [&] { unavailable = InstallHdrLightingModels(); };
-    RunOnThePhoto(scenario, window);
+    const size_t done = RunOnThePhoto(scenario, window);
     if (!unavailable.empty())
         GTEST_SKIP() << unavailable;
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(done, 6u);
 }
 
 // Adjust Automatically with generated models (the adjuster answers brightness and contrast 30, vibrance
@@ -504,10 +497,6 @@ TEST_F(EndToEnd, AdjustsThePhotoAutomaticallyUndoesRedoesAndSaves)
     MainWindow* window = nullptr;
     std::string unavailable;
 
-    const auto shown = [&](const char* name) -> QWidget* {
-        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
-        return widget && widget->isVisible() ? widget : nullptr;
-    };
     const auto slider = [&](const char* name) {
         auto* found = window->findChild<AbstractSliderWidget*>(QString::fromLatin1(name));
         return found ? found->GetValue() : -1000;
@@ -532,14 +521,11 @@ TEST_F(EndToEnd, AdjustsThePhotoAutomaticallyUndoesRedoesAndSaves)
     AddOpenTool(scenario, window, "adjust", "adjust", &unavailable);
     scenario.Add(
         "the Adjust Automatically button is usable",
-        [&] {
-            QWidget* button = shown("AutoAdjustButton");
-            return button && button->isEnabled() && button->property("styleTag").toString() == "normal";
-        },
+        [&] { return ActionButtonUsable(*window, "AutoAdjustButton"); },
         [&] {
             before = quadrants();
             ASSERT_EQ(before.size(), 4u);
-            PressAndRelease(shown("AutoAdjustButton"), "Adjust Automatically");
+            PressAndRelease(ShownChild(*window, "AutoAdjustButton"), "Adjust Automatically");
             EXPECT_TRUE(busy()) << "the click returns while the adjustment runs";
         });
     UndoRedoSave steps;
@@ -582,10 +568,10 @@ TEST_F(EndToEnd, AdjustsThePhotoAutomaticallyUndoesRedoesAndSaves)
         unavailable =
             InstallStandInModels({{"adjust_zero", "DeepAdjuster256"}, {"quality", "ImageQualityAssessment"}});
     };
-    RunOnThePhoto(scenario, window);
+    const size_t done = RunOnThePhoto(scenario, window);
     if (!unavailable.empty())
         GTEST_SKIP() << unavailable;
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(done, 6u);
 }
 
 }  // namespace

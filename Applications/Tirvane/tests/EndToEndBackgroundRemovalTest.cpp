@@ -6,14 +6,20 @@ namespace Tirvane {
 namespace EndToEndScenarios {
 namespace {
 
+// The run opens the disc photo, written of the format in the home folder under the name.
+void UseDiscPhoto(QString& photo, const QTemporaryDir& home, const char* name, const char* format,
+                  int quality)
+{
+    photo = QDir(home.path()).filePath(QString::fromLatin1(name));
+    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(photo, format, quality));
+}
+
 TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSaves)
 {
     const auto colours = QuadrantPhoto::Colours();
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto view = [&] { return editing()->GetGraphicsView(); };
     const auto drawer = [&] { return DrawerOf(*window); };
     const auto marked = [&](int index) { return HasMarks(*window, index); };
     const auto panelButton = [&](const char* name) -> QAbstractButton* {
@@ -22,8 +28,8 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
                                            : nullptr;
     };
     // A brush stroke from one fraction of the photo to another, as the mouse makes it.
-    const auto stroke = [&](QPointF from, QPointF to) { DragOverPhoto(view(), from, to); };
-    const auto outlineShown = [&] { return OutlineShown(*view()); };
+    const auto stroke = [&](QPointF from, QPointF to) { DragOverPhoto(ViewOf(*window), from, to); };
+    const auto outlineShown = [&] { return OutlineShown(*ViewOf(*window)); };
 
     scenario.Add(
         "the photo is open", [&] { return ToolButton(*window, "backgroundErase") != nullptr; },
@@ -100,8 +106,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 12u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 12u);
 }
 
 // A red disc on grey through the whole tool: marks, edges, transparency and white, Apply as one step that
@@ -109,8 +114,7 @@ TEST_F(EndToEnd, MarksObjectAndBackgroundWithTheRemovalBrushesUndoesRedoesAndSav
 // transparency.
 TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency)
 {
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
-    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+    ASSERT_NO_FATAL_FAILURE(UseDiscPhoto(m_photo, m_home, "disc.png", nullptr, -1));
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
@@ -200,8 +204,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundOfADiscAppliesUndoesAndSavesItsTransparency
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 13u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 13u);
 }
 
 // The cut reaches every edge of the picture: after the removal on a yellow background no pixel of the
@@ -259,8 +262,7 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesNothingOfItAlongAnyEdge)
                 QCoreApplication::exit(0);
             });
 
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 9u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 9u);
     }
 }
 
@@ -269,8 +271,7 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesNothingOfItAlongAnyEdge)
 // offers the last session, which brings the removal back, and the step before it under it.
 TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
 {
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
-    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+    ASSERT_NO_FATAL_FAILURE(UseDiscPhoto(m_photo, m_home, "disc.png", nullptr, -1));
     MainWindow* window = nullptr;
     DiscRemoval run(window);
     const auto removed = [&] {
@@ -287,16 +288,14 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
                 scenario.Expect(QStringLiteral("Discard"));
                 Trigger(window->Form().actionExit, "Exit");
             });
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 7u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
     }
     MainWindow::ResetProcessFlags();
 
     EndToEndScenario scenario;
-    const auto document = [&] { return window->GetWorkspaceController(false); };
     AddStepToRestoreTheLastSession(scenario, window);
     scenario.Add(
-        "the removal is back", [&] { return document() && removed(); },
+        "the removal is back", [&] { return DocumentOf(*window) && removed(); },
         [&] {
             EXPECT_TRUE(EditEnabled(*window, QStringLiteral("Undo changes")));
             Undo(*window);
@@ -305,8 +304,7 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
         "the step before it is back",
         [&] { return !RemovesBackground(run.Drawer()) && run.Frame() == run.Unedited(); },
         [&] { CloseDiscarding(scenario, *window); });
-    Run(scenario, window, {});
-    EXPECT_EQ(scenario.done.size(), 3u);
+    EXPECT_EQ(Run(scenario, window, {}), 3u);
 }
 
 // Apply, then save as JPEG, which keeps no transparency: the file gets a white background, the document
@@ -314,8 +312,7 @@ TEST_F(EndToEnd, ReopensTheRemovalLeftByAQuitRightAfterIt)
 // the photo as it was opened; at each step the view shows what the document holds.
 TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
 {
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.jpg"));
-    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, "JPG", 95));
+    ASSERT_NO_FATAL_FAILURE(UseDiscPhoto(m_photo, m_home, "disc.jpg", "JPG", 95));
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
@@ -376,8 +373,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 // Saving the applied removal as JPEG lays the file on white and leaves the document clear; the removal
@@ -385,8 +381,7 @@ TEST_F(EndToEnd, UndoAfterSavingTheAppliedRemovalAsJpegShowsEachStateAgain)
 // brings again.
 TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
 {
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.jpg"));
-    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, "JPG", 95));
+    ASSERT_NO_FATAL_FAILURE(UseDiscPhoto(m_photo, m_home, "disc.jpg", "JPG", 95));
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
@@ -461,8 +456,7 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 15u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 15u);
 }
 
 // What the view shows at each step of the removal, as the user makes it: each stroke of the object and
@@ -471,8 +465,7 @@ TEST_F(EndToEnd, TheRemovalBrushesPaintAfterSavingTheAppliedRemovalAsJpeg)
 // shows clean, without the old marks, outline or overlay, with the object brush ready for a new object.
 TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
 {
-    m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
-    ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+    ASSERT_NO_FATAL_FAILURE(UseDiscPhoto(m_photo, m_home, "disc.png", nullptr, -1));
     const QColor red(220, 30, 30);
 
     EndToEndScenario scenario;
@@ -594,8 +587,7 @@ TEST_F(EndToEnd, ShowsEachRemovalStepAsItIsMadeAndTheAppliedResultClean)
         "a new object stroke on the result shows at once",
         [&] { return marked({1}) && tintedGreen(at(0.5, 0.5)); }, [&] { QCoreApplication::exit(0); });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 11u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 11u);
 }
 
 // Nothing of the removal's drawing reaches the saved photo: its marks, its edge band and its soft edge leave
@@ -616,8 +608,7 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_photo = QDir(m_home.path()).filePath(QStringLiteral("disc.png"));
-        ASSERT_NO_FATAL_FAILURE(DiscRemoval::WritePhoto(m_photo, nullptr, -1));
+        ASSERT_NO_FATAL_FAILURE(UseDiscPhoto(m_photo, m_home, "disc.png", nullptr, -1));
         const QImage original = QImage(m_photo).convertToFormat(QImage::Format_ARGB32);
         StartAfresh();
 
@@ -673,8 +664,7 @@ TEST_F(EndToEnd, TheRemovedBackgroundLeavesTheObjectsOwnColoursToItsEdge)
                 QCoreApplication::exit(0);
             });
 
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 10u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
     }
 }
 

@@ -47,8 +47,7 @@ TEST_F(EndToEnd, FramesThePhotoWithABorderUndoesRedoesAndSaves)
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 TEST_F(EndToEnd, SavingAShownBorderFramesThePhotoFirst)
@@ -66,8 +65,7 @@ TEST_F(EndToEnd, SavingAShownBorderFramesThePhotoFirst)
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 4u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
 }
 
 // The postage-stamp border: its perforations bite transparent holes into the frame's outer edge.
@@ -256,8 +254,7 @@ TEST_F(EndToEnd, SavingWithoutTransparencyWhitensOnlyTheFile)
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 // The fitted view shows a previewed border whole, around the photo in the middle; undoing the apply
@@ -308,8 +305,7 @@ TEST_F(EndToEnd, ShowsAPreviewedBorderWholeAndUndoesItStepByStep)
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
 }
 
 }  // namespace

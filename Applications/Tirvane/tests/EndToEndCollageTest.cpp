@@ -82,8 +82,7 @@ TEST_F(EndToEnd, MakesACollageWithADroppedPhotoAppliesUndoesRedoesAndSaves)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 // What the editing view showed at the first paint of a document's canvas, looked at once that paint is
@@ -136,18 +135,16 @@ TEST_F(EndToEnd, OpensALargePhotoWhileItsFirstCopyForTheViewIsMadeOnAThread)
         first = new FirstCanvasPaint(qApp);
         qApp->installEventFilter(first);
     };
-    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
     scenario.Add(
         "the canvas painted and its copy made",
         [&] { return first && first->shot && !ACanvasIsResampling(); },
         [&] {
             EXPECT_FALSE(first->copyMadeAtOnce) << "the first paint made the view's copy itself";
             EXPECT_TRUE(ShowsTheUprightPhoto(*first->shot)) << "the first paint drew no picture of the photo";
-            EXPECT_TRUE(ShowsTheUprightPhoto(ViewShot(*view())));
+            EXPECT_TRUE(ShowsTheUprightPhoto(*window));
             QCoreApplication::exit(0);
         });
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 1u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 1u);
 }
 
 // The picture item of the shown collage cell of the index whose photo is over two megapixels; null when
@@ -175,11 +172,11 @@ TEST_F(EndToEnd, ZoomingOverACollageCellsLargePhotoResamplesItOnAThread)
     const QString droppedPath = QDir(QDir::homePath()).filePath(QStringLiteral("dropped.png"));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
     const auto picture = [&] { return LargeCellPictureOf(*window, 0); };
     // The colour the view shows at the first cell's centre, where the photo's centre patch is.
     const auto cellCentre = [&](const QImage& shot) {
-        const QPoint at = view()->mapFromScene(CollageCellOf(*window, 0)->sceneBoundingRect().center());
+        const QPoint at =
+            ViewOf(*window)->mapFromScene(CollageCellOf(*window, 0)->sceneBoundingRect().center());
         return shot.rect().contains(at) ? shot.pixelColor(at) : QColor();
     };
     double before = 0;
@@ -192,11 +189,11 @@ TEST_F(EndToEnd, ZoomingOverACollageCellsLargePhotoResamplesItOnAThread)
                    !ACanvasIsResampling();
         },
         [&] {
-            before = view()->GetCurrentScalePercent();
+            before = ViewOf(*window)->GetCurrentScalePercent();
             const int resamples = picture()->GetResampleCount();
             window->Form().workspaceWindow->Form().navigationFrame->Form().zoomOutButton->click();
-            ASSERT_LT(view()->GetCurrentScalePercent(), before);
-            const QImage during = view()->viewport()->grab().toImage();
+            ASSERT_LT(ViewOf(*window)->GetCurrentScalePercent(), before);
+            const QImage during = ViewOf(*window)->viewport()->grab().toImage();
             EXPECT_TRUE(picture()->IsResamplePending()) << "the paint made the cell's copy itself";
             EXPECT_EQ(picture()->GetResampleCount(), resamples + 1);
             EXPECT_TRUE(NearColour(cellCentre(during), colours[4])) << Describe(cellCentre(during));
@@ -208,12 +205,11 @@ TEST_F(EndToEnd, ZoomingOverACollageCellsLargePhotoResamplesItOnAThread)
                    picture()->GetCache().width() < picture()->pixmap().width() * before / 100;
         },
         [&] {
-            const QImage after = view()->viewport()->grab().toImage();
+            const QImage after = ViewOf(*window)->viewport()->grab().toImage();
             EXPECT_TRUE(NearColour(cellCentre(after), colours[4])) << Describe(cellCentre(after));
             QCoreApplication::exit(0);
         });
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
 }
 
 // The document's collage record, empty without one.
@@ -318,8 +314,7 @@ TEST_F(EndToEnd, SwitchingCollageLayoutsKeepsThePlacedPhotos)
         [photosKept, layout, shown, cells] { return layout() == shown && photosKept(cells); },
         [] { QCoreApplication::exit(0); }, state);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 // Photos placed in the cells of one layout, then another layout whose cells have other proportions (wide
@@ -367,8 +362,7 @@ TEST_F(EndToEnd, PhotosPlacedBeforeALayoutSwitchFillTheirNewCellsInTheSavedColla
         EXPECT_EQ(samplesOff(saved, second, dropped, true), 0) << "the second cell shows something else";
     });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 // A black balloon over the photo's top right quarter, then a collage of two tall cells: the balloon goes
@@ -424,8 +418,7 @@ TEST_F(EndToEnd, ABalloonOverThePhotoGoesIntoTheCollageCellWithIt)
         EXPECT_EQ(blackIn(saved, QRect(1599, 0, 3264 - 1599, 3264)), 0) << "balloon off the first cell";
     });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 // A film-strip thumbnail dragged onto a collage cell: the press and the drag open nothing, and the file the
@@ -513,8 +506,7 @@ TEST_F(EndToEnd, AFilmStripThumbnailDroppedOnACollageCellGoesInTheCell)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 4u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
 }
 
 // The collage and border panels together, only through their galleries: the two-cell layout, a flat photo
@@ -589,8 +581,7 @@ TEST_F(EndToEnd, MakesACollageFramesItWithABorderAndSaves)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 }  // namespace

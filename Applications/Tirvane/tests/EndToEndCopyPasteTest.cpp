@@ -133,8 +133,7 @@ TEST_F(EndToEnd, CopiesAnAreaPastesItMovesItAppliesUndoesRedoesAndSaves)
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 // The lasso drawn as a drag and let go far from its start closes back to it: Copy and Cut apply to the
@@ -201,8 +200,7 @@ TEST_F(EndToEnd, CutsTheAreaOfALassoLetGoAwayFromItsStartAndSaves)
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
 }
 
 }  // namespace

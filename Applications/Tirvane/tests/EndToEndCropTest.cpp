@@ -14,10 +14,8 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto document = [&] { return window->GetWorkspaceController(false); };
     const auto imageSize = [&] {
-        const std::shared_ptr<IWorkspaceController> open = document();
+        const std::shared_ptr<IWorkspaceController> open = DocumentOf(*window);
         const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
         std::int32_t width = 0;
         std::int32_t height = 0;
@@ -61,7 +59,7 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
         [&] { return imageSize() == QSize(2000, 2000) && window->Form().actionSave->isEnabled(); },
         [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
-        "the crop is saved", [&] { return !editing()->HasUnsavedChanges() && undoable(); },
+        "the crop is saved", [&] { return !EditingOf(*window)->HasUnsavedChanges() && undoable(); },
         [&] {
             const QImage image = SavedPhoto();
             ASSERT_EQ(image.size(), QSize(2000, 2000));
@@ -89,7 +87,7 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
         "resized", [&] { return imageSize() == QSize(1500, 1000) && window->Form().actionSave->isEnabled(); },
         [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
-        "the resize is saved", [&] { return !editing()->HasUnsavedChanges(); },
+        "the resize is saved", [&] { return !EditingOf(*window)->HasUnsavedChanges(); },
         [&] {
             const QImage image = SavedPhoto();
             ASSERT_EQ(image.size(), QSize(1500, 1000));
@@ -98,8 +96,7 @@ TEST_F(EndToEnd, CropsAndResizesWithTheirPanelsAndSaves)
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 12u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 12u);
 }
 
 // The crop's frame and grid stay on the screen: the saved square is the photo's own pixels, byte for byte.
@@ -150,8 +147,7 @@ TEST_F(EndToEnd, TheCroppedPhotoIsThePhotosOwnPixels)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 5u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 5u);
 }
 
 // Undoing a turn fits the photo to the window as opening it did, at the default window size and at a
@@ -160,8 +156,7 @@ TEST_F(EndToEnd, UndoingATurnFitsThePhotoAsOpeningItDid)
 {
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
-    const auto scale = [&] { return view()->GetCurrentScalePercent(); };
+    const auto scale = [&] { return ViewOf(*window)->GetCurrentScalePercent(); };
     const auto drawer = [&] { return DrawerOf(*window); };
     const auto upright = [&] {
         return drawer() && drawer()->GetFrameInfo(-1).width == QuadrantPhoto::uprightWidth;
@@ -173,16 +168,16 @@ TEST_F(EndToEnd, UndoingATurnFitsThePhotoAsOpeningItDid)
     };
     // The whole photo shown, touching two opposite sides of the view.
     const auto fitted = [&] {
-        const QRect shown = view()->mapFromScene(view()->sceneRect()).boundingRect();
-        const QRect port = view()->viewport()->rect();
+        const QRect shown = ViewOf(*window)->mapFromScene(ViewOf(*window)->sceneRect()).boundingRect();
+        const QRect port = ViewOf(*window)->viewport()->rect();
         return port.adjusted(-2, -2, 2, 2).contains(shown) &&
                (std::abs(shown.width() - port.width()) <= 2 || std::abs(shown.height() - port.height()) <= 2);
     };
     double opened = 0;
-    SettledView settled([&] { return std::vector<QColor>{ViewShot(*view()).Centre()}; });
+    SettledView settled([&] { return std::vector<QColor>{ViewShot(*ViewOf(*window)).Centre()}; });
 
     scenario.Add(
-        "the photo shows upright", [&] { return upright() && ShowsTheUprightPhoto(ViewShot(*view())); },
+        "the photo shows upright", [&] { return upright() && ShowsTheUprightPhoto(*window); },
         [&] { Click(ToolButton(*window, "rotate"), "rotate tool"); });
     for (const QSize size : {QSize(1280, 685), QSize(1920, 1080)}) {
         const std::string at = " at " + std::to_string(size.width()) + " x " + std::to_string(size.height());
@@ -207,8 +202,7 @@ TEST_F(EndToEnd, UndoingATurnFitsThePhotoAsOpeningItDid)
     scenario.Add(
         "done", [] { return true; }, [&] { CloseDiscarding(scenario, *window); });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 }  // namespace

@@ -53,8 +53,7 @@ TEST_F(EndToEnd, AppliesAFilterFromItsTileUndoesRedoesAndSaves)
     };
     AddUndoRedoSave(scenario, window, steps);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 // A noisy photo of two flat areas with a vertical step edge between them (seeded), and the deviation of
@@ -151,8 +150,7 @@ TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
         EXPECT_NEAR(ColumnsGreen(saved, 500, 700), 180.0, 3.0);
     });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
 }
 
 // Keys pressed while a denoise preset renders off the interface thread, right after its click, are not lost
@@ -201,8 +199,7 @@ TEST_F(EndToEnd, CtrlZAndCtrlQPressedWhileADenoiseRendersAreCarriedOut)
                    " of " + std::to_string(before);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 3u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
     const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
     EXPECT_EQ(scenario.boxes, (std::vector<std::string>{unsaved}));
 }
@@ -240,8 +237,7 @@ TEST_F(EndToEnd, FilterGalleryWearsItsToolsLook)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 2u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 2u);
 }
 
 }  // namespace

@@ -109,10 +109,10 @@ TEST_F(EndToEnd, RestoresWithTheStandInModelsUndoesRedoesAndSaves)
             InstallStandInModels({{"half_1", "DeepRestorerEntire"}, {"colour_planes", "DeepChromatron"}});
         check.Install();
     };
-    RunOnThePhoto(scenario, window);
+    const size_t done = RunOnThePhoto(scenario, window);
     if (!unavailable.empty())
         GTEST_SKIP() << unavailable;
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(done, 6u);
 }
 
 // Every tool that needs a model or library from the media server, while the server answers each request

@@ -17,7 +17,6 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
     const auto panelButton = [&](const char* panelName, const char* name) -> QAbstractButton* {
         QWidget* panel = window->findChild<QWidget*>(QString::fromLatin1(panelName));
         return panel && panel->isVisible() ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
@@ -32,7 +31,7 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
     scenario.Add(
         "the object removal panel shows the brush", [&] { return EraseBrushChosen(*window); },
         [&] {
-            DragOverPhoto(view(), {0.49, 0.5}, {0.51, 0.5});
+            DragOverPhoto(ViewOf(*window), {0.49, 0.5}, {0.51, 0.5});
         });
     scenario.Add(
         "the square is marked", [&] { return EraseStartEnabled(*window); },
@@ -86,8 +85,7 @@ TEST_F(EndToEnd, ErasesAnObjectThenTurnsThePhotoUndoesRedoesAndSaves)
     };
     AddUndoRedoSave(scenario, window, turn);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 12u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 12u);
 }
 
 // A broad object erased from a striped photo (a yellow sun over vertical bands) is filled with the bands
@@ -109,9 +107,6 @@ TEST_F(EndToEnd, ErasesABroadObjectAndTheSavedFillCarriesTheStripesThrough)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
-    const auto eraseButton = [&](const char* name) { return ErasePanelButton(*window, name); };
-    const auto shownPicture = [&] { return CurrentPictureRgb32(*window); };
     // How far the pixels of the sun's disc lie from the bands behind it, on average per channel, and
     // whether any of them is still yellow.
     struct Fill
@@ -151,17 +146,18 @@ TEST_F(EndToEnd, ErasesABroadObjectAndTheSavedFillCarriesTheStripesThrough)
             // Brush strokes across the sun, row by row, a little beyond it all round.
             for (int row = -4; row <= 4; ++row) {
                 const double y = (centre.y() + row * 8.0) / size.height();
-                DragOverPhoto(view(), {(centre.x() - 40.0) / size.width(), y},
+                DragOverPhoto(ViewOf(*window), {(centre.x() - 40.0) / size.width(), y},
                               {(centre.x() + 40.0) / size.width(), y});
             }
         });
     scenario.Add(
         "the sun is marked", [&] { return EraseStartEnabled(*window); },
-        [&] { Click(eraseButton("startButton"), "Start Erasing"); });
+        [&] { Click(ErasePanelButton(*window, "startButton"), "Start Erasing"); });
     scenario.Add(
         "the sun is erased",
         [&] {
-            return !fillOf(shownPicture()).yellowLeft && EditEnabled(*window, QStringLiteral("Undo changes"));
+            return !fillOf(CurrentPictureRgb32(*window)).yellowLeft &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
         },
         [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
@@ -178,8 +174,7 @@ TEST_F(EndToEnd, ErasesABroadObjectAndTheSavedFillCarriesTheStripesThrough)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 5u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 5u);
 }
 
 // How a filled hole looks in a photo, measured on its grey: the steepest slope of the grey averaged over
@@ -279,9 +274,6 @@ TEST_F(EndToEnd, ErasesAnObjectFromAGrainySkyAndShowsTheFillWithoutTheMarks)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
-    const auto eraseButton = [&](const char* name) { return ErasePanelButton(*window, name); };
-    const auto shownPicture = [&] { return CurrentPictureRgb32(*window); };
     const auto objectLeft = [&](const QImage& picture) {
         if (picture.size() != size)
             return true;
@@ -298,8 +290,8 @@ TEST_F(EndToEnd, ErasesAnObjectFromAGrainySkyAndShowsTheFillWithoutTheMarks)
                                                {0.605, 0.5}, {0.5, 0.373}, {0.5, 0.627}};
     // Whether the view shows the document's picture over the marked area: no marks laid over it.
     const auto viewShowsThePicture = [&] {
-        const ViewShot shot(*view());
-        const QImage picture = shownPicture();
+        const ViewShot shot(*ViewOf(*window));
+        const QImage picture = CurrentPictureRgb32(*window);
         if (picture.size() != size)
             return false;
         for (const QPointF& point : markedPoints) {
@@ -323,7 +315,7 @@ TEST_F(EndToEnd, ErasesAnObjectFromAGrainySkyAndShowsTheFillWithoutTheMarks)
             for (int row = centre.y() - radii.height() - 10; row <= centre.y() + radii.height() + 10;
                  row += 20) {
                 const double y = double(row) / size.height();
-                DragOverPhoto(view(), {double(centre.x() - radii.width() - 20) / size.width(), y},
+                DragOverPhoto(ViewOf(*window), {double(centre.x() - radii.width() - 20) / size.width(), y},
                               {double(centre.x() + radii.width() + 20) / size.width(), y});
             }
         });
@@ -351,30 +343,30 @@ TEST_F(EndToEnd, ErasesAnObjectFromAGrainySkyAndShowsTheFillWithoutTheMarks)
             hole = QRect(QPoint(left, top), QPoint(right, bottom));
             // The marks lie over the object in the view.
             EXPECT_FALSE(viewShowsThePicture());
-            Click(eraseButton("startButton"), "Start Erasing");
+            Click(ErasePanelButton(*window, "startButton"), "Start Erasing");
         });
     scenario.Add(
         "the object is erased and its marks are gone",
         [&] {
-            return !QApplication::overrideCursor() && !objectLeft(shownPicture()) && !marked() &&
-                   viewShowsThePicture() && EditEnabled(*window, QStringLiteral("Undo changes"));
+            return !QApplication::overrideCursor() && !objectLeft(CurrentPictureRgb32(*window)) &&
+                   !marked() && viewShowsThePicture() && EditEnabled(*window, QStringLiteral("Undo changes"));
         },
         [&] {
-            QAbstractButton* start = eraseButton("startButton");
+            QAbstractButton* start = ErasePanelButton(*window, "startButton");
             EXPECT_TRUE(start && !start->isEnabled()) << "nothing is left to erase";
             Undo(*window);
         });
     scenario.Add(
         "undone, the object and its marks are back",
         [&] {
-            return objectLeft(shownPicture()) && marked() && !viewShowsThePicture() &&
+            return objectLeft(CurrentPictureRgb32(*window)) && marked() && !viewShowsThePicture() &&
                    EditEnabled(*window, QStringLiteral("Redo changes"));
         },
         [&] { Redo(*window); });
     scenario.Add(
         "redone, the fill shows without the marks",
         [&] {
-            return !objectLeft(shownPicture()) && !marked() && viewShowsThePicture() &&
+            return !objectLeft(CurrentPictureRgb32(*window)) && !marked() && viewShowsThePicture() &&
                    window->Form().actionSave->isEnabled();
         },
         [&] { SaveOverTheFile(scenario, *window); });
@@ -396,8 +388,7 @@ TEST_F(EndToEnd, ErasesAnObjectFromAGrainySkyAndShowsTheFillWithoutTheMarks)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 }  // namespace

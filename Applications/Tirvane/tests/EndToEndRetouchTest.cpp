@@ -15,10 +15,8 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto view = [&] { return editing()->GetGraphicsView(); };
     // A brush stroke between two points of the photo, in its pixels, as the mouse makes it.
-    const auto stroke = [&](QPointF from, QPointF to) { DragOverThePhoto(view(), from, to); };
+    const auto stroke = [&](QPointF from, QPointF to) { DragOverThePhoto(ViewOf(*window), from, to); };
     const auto drawer = [&] { return DrawerOf(*window); };
     const auto frame = [&](bool unedited) {
         const SP<DovizIded::IDovizIdedDrawer> document = drawer();
@@ -29,7 +27,7 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
     };
     // The view along the stroke, across the border of the two upper colours.
     const auto shown = [&] {
-        const ViewShot shot(*view());
+        const ViewShot shot(*ViewOf(*window));
         std::vector<QColor> colours;
         for (int x = 1300; x <= 1700; x += 20)
             colours.push_back(shot.At(x / 3000.0, 0.25));
@@ -121,8 +119,7 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
 // The skin photo of the retouch items: 900 x 600 of flat skin with three dark spots of 14 pixels across
@@ -310,7 +307,6 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
         };
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
-        const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
         const auto drawer = [&] { return DrawerOf(*window); };
         const auto frame = [&] { return CurrentPictureRgb32(*window); };
         // The item's page, not the item list, with the item's paint mode the document paints with (an item
@@ -363,7 +359,7 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
             const auto fraction = [](const QPointF& pixel) {
                 return QPointF(pixel.x() / 900.0, pixel.y() / 600.0);
             };
-            DragOverPhoto(view(), fraction(stroke.front()), fraction(stroke.back()));
+            DragOverPhoto(ViewOf(*window), fraction(stroke.front()), fraction(stroke.back()));
         };
 
         AddOpenTool(scenario, window, "retouch", "retouch tool", &unavailable);
@@ -456,7 +452,7 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
                     if (one.check) {
                         one.check(painted);
                         // The view shows the repair as it is made: skin where each stroke went.
-                        const ViewShot shot(*view());
+                        const ViewShot shot(*ViewOf(*window));
                         for (const std::vector<QPointF>& stroke : one.strokes) {
                             const QPointF middle = (stroke.front() + stroke.back()) / 2.0;
                             const QColor seen = shot.At(middle.x() / 900.0, middle.y() / 600.0);
@@ -608,8 +604,7 @@ TEST_F(EndToEnd, AHairSwatchChangesNothingUntilTheBrushPaintsAndThenOnlyTheBrush
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 // A tool's change taken back with its Reset leaves the photo as it was opened: the film strip's next photo
@@ -625,7 +620,6 @@ TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpe
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
 
-        const auto document = [&] { return window->GetWorkspaceController(false); };
         const auto adjustReset = [&]() -> QAbstractButton* {
             auto* panel = window->findChild<QWidget*>(QStringLiteral("AdjustToolsWidget"));
             auto* reset = panel && panel->isVisible()
@@ -661,7 +655,8 @@ TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpe
                 "reset, nothing to save",
                 [&] {
                     return !RetouchButtonUsable(*window, "applyBtn") && nextPhoto() &&
-                           !document()->HasChanged() && !window->Form().workspaceWindow->HasUnsavedChanges();
+                           !DocumentOf(*window)->HasChanged() &&
+                           !window->Form().workspaceWindow->HasUnsavedChanges();
                 },
                 [&] { Click(nextPhoto(), "the film strip's Next"); });
         } else {
@@ -678,7 +673,8 @@ TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpe
             scenario.Add(
                 "reset, nothing to save",
                 [&] {
-                    return brightness()->GetValue() == 0 && nextPhoto() && !document()->HasChanged() &&
+                    return brightness()->GetValue() == 0 && nextPhoto() &&
+                           !DocumentOf(*window)->HasChanged() &&
                            !window->Form().workspaceWindow->HasUnsavedChanges();
                 },
                 [&] { Click(nextPhoto(), "the film strip's Next"); });
@@ -686,13 +682,12 @@ TEST_F(EndToEnd, AChangeTakenBackWithResetLeavesNothingToSaveWhenTheNextPhotoOpe
         scenario.Add(
             "the next photo is open",
             [&] {
-                const std::shared_ptr<IWorkspaceController> open = document();
+                const std::shared_ptr<IWorkspaceController> open = DocumentOf(*window);
                 return open && QFileInfo(open->GetOriginalFileName()) == QFileInfo(next);
             },
             [&] { QCoreApplication::exit(0); });
 
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), retouch ? 7u : 5u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), retouch ? 7u : 5u);
         EXPECT_TRUE(scenario.boxes.empty())
             << "asked: " << (scenario.boxes.empty() ? "" : scenario.boxes.front());
     }
@@ -736,8 +731,6 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto view = [&] { return editing()->GetGraphicsView(); };
     const auto frame = [&] {
         const std::shared_ptr<IWorkspaceController> open = window->GetWorkspaceController(false);
         const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
@@ -755,14 +748,14 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
     };
     // The same in the view, sampled along the border's middle row.
     const auto viewLeftColoured = [&] {
-        const ViewShot shot(*view());
+        const ViewShot shot(*ViewOf(*window));
         int count = 0;
         for (int x = 1400; x < 1600; ++x)
             count += NearColour(shot.At(x / 3000.0, 0.25), colours[0]);
         return count;
     };
     int viewBefore = 0;
-    const auto drag = [&](QPointF from, QPointF to) { DragOverThePhoto(view(), from, to); };
+    const auto drag = [&](QPointF from, QPointF to) { DragOverThePhoto(ViewOf(*window), from, to); };
     QImage original;
     QImage pushed;
 
@@ -842,8 +835,7 @@ TEST_F(EndToEnd, PushesThePhotoWithTheReshapeFingerUndoesRedoesAppliesAndSaves)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 8u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 8u);
     EXPECT_EQ(warnings.Count(), warnedBefore) << "a Qt object was made or moved off the interface thread";
 }
 

@@ -73,8 +73,7 @@ TEST_F(EndToEnd, SelectsTheObjectAutomaticallyUndoesRedoesAndSaves)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 // The segmentation model named by GLIMMORA_SEGMENTATION_MODEL (scripts/get-segmentation-model.sh writes
@@ -252,8 +251,7 @@ TEST_F(EndToEnd, RemovesTheBackgroundWithTheRealSegmentationModelAndSaves)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 9u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 9u);
 }
 
 // AutoSegmentation used as a user does while it runs: the click returns with the busy cursor and the
@@ -347,8 +345,7 @@ TEST_F(EndToEnd, WhileAutoSegmentationRunsThePanelAnswersAndShowsItsProgress)
             ASSERT_TRUE(mask);
             EXPECT_EQ(static_cast<const Proc::IDataVideo&>(*mask).GetPlane(0).GetOffsetPtr(0, 1700)[2700], 1);
         });
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 5u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 5u);
 }
 
 // With the real model (GLIMMORA_SEGMENTATION_MODEL; never in CI) on a 24-megapixel photo: the scene of
@@ -398,8 +395,7 @@ TEST_F(EndToEnd, AutoSegmentationWithTheRealModelFindsTheObjectOfA24MegapixelPho
             EXPECT_GE(either ? double(both) / double(either) : 0.0, 0.9)
                 << "the object found against its mask";
         });
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 5u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 5u);
 }
 
 }  // namespace

@@ -13,13 +13,10 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto zoom = [&] { return editing()->Form().navigationFrame->Form(); };
-    const auto scale = [&] { return view()->GetCurrentScalePercent(); };
-    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto zoom = [&] { return EditingOf(*window)->Form().navigationFrame->Form(); };
+    const auto scale = [&] { return ViewOf(*window)->GetCurrentScalePercent(); };
     const auto drawer = [&] {
-        const std::shared_ptr<IWorkspaceController> open = document();
+        const std::shared_ptr<IWorkspaceController> open = DocumentOf(*window);
         return open ? open->GetTirvaneDrawer() : SP<DovizIded::IDovizIdedDrawer>();
     };
 
@@ -30,7 +27,7 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
     std::vector<QColor> greyQuadrants;
 
     scenario.Add(
-        "the photo shows upright", [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())); },
+        "the photo shows upright", [&] { return DocumentOf(*window) && ShowsTheUprightPhoto(*window); },
         [&] {
             EXPECT_EQ(window->windowTitle().toStdString(), "Zelbor Glimmora \u2013 photo.jpg");
             fitScale = scale();
@@ -48,60 +45,56 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
         "zoomed out below the fit", [&] { return scale() < fitScale; },
         [&] { zoom().fitSizeButton->click(); });
     scenario.Add(
-        "fitted again",
-        [&] { return std::abs(scale() - fitScale) < 1e-6 && ShowsTheUprightPhoto(ViewShot(*view())); },
+        "fitted again", [&] { return std::abs(scale() - fitScale) < 1e-6 && ShowsTheUprightPhoto(*window); },
         [&] { drawer()->ApplyEffectsSettings(Greying(), {}); });
     // The Edit menu and the unsaved mark follow the document's step a moment after its frame: the user's
     // next step waits for all three.
     scenario.Add(
         "the edit shows",
         [&] {
-            return ShowsTheGreyedPhoto(ViewShot(*view())) &&
-                   EditEnabled(*window, QStringLiteral("Undo changes")) && editing()->HasUnsavedChanges();
+            return ShowsTheGreyedPhoto(*window) && EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   EditingOf(*window)->HasUnsavedChanges();
         },
         [&] {
-            const ViewShot shot(*view());
+            const ViewShot shot(*ViewOf(*window));
             greyPatch = shot.Centre();
             greyQuadrants = shot.Quadrants();
-            EXPECT_TRUE(editing()->HasUnsavedChanges());
+            EXPECT_TRUE(EditingOf(*window)->HasUnsavedChanges());
             Undo(*window);
         });
     scenario.Add(
         "undone",
-        [&] {
-            return ShowsTheUprightPhoto(ViewShot(*view())) &&
-                   EditEnabled(*window, QStringLiteral("Redo changes"));
-        },
+        [&] { return ShowsTheUprightPhoto(*window) && EditEnabled(*window, QStringLiteral("Redo changes")); },
         [&] { Redo(*window); });
     scenario.Add(
         "redone",
         [&] {
-            return ShowsTheGreyedPhoto(ViewShot(*view())) &&
-                   editing()->Form().compareSideBySideBtn->isEnabled();
+            return ShowsTheGreyedPhoto(*window) &&
+                   EditingOf(*window)->Form().compareSideBySideBtn->isEnabled();
         },
-        [&] { editing()->Form().compareSideBySideBtn->click(); });
+        [&] { EditingOf(*window)->Form().compareSideBySideBtn->click(); });
     // Side by side: the unedited photo on the left, the edited one on the right.
     scenario.Add(
         "compared side by side",
         [&] {
-            if (!editing()->Form().sideBySideCompareFrame->isVisible())
+            if (!EditingOf(*window)->Form().sideBySideCompareFrame->isVisible())
                 return false;
-            const ViewShot shot(*view());
+            const ViewShot shot(*ViewOf(*window));
             const bool unedited = std::all_of(colours.begin(), colours.end(), [&shot](const QColor& colour) {
                 return shot.CountNear(colour, true) > 100 && shot.CountNear(colour, false) == 0;
             });
             return unedited && shot.CountNear(greyPatch, false) > 100;
         },
-        [&] { editing()->Form().compareSideBySideBtn->click(); });
+        [&] { EditingOf(*window)->Form().compareSideBySideBtn->click(); });
     scenario.Add(
         "compare ended",
         [&] {
-            return !editing()->Form().sideBySideCompareFrame->isVisible() &&
-                   ShowsTheGreyedPhoto(ViewShot(*view()));
+            return !EditingOf(*window)->Form().sideBySideCompareFrame->isVisible() &&
+                   ShowsTheGreyedPhoto(*window);
         },
         [&] { SaveOverTheFile(scenario, *window); });
     scenario.Add(
-        "saved", [&] { return !editing()->HasUnsavedChanges(); },
+        "saved", [&] { return !EditingOf(*window)->HasUnsavedChanges(); },
         [&] {
             QImageReader reader(m_photo);
             reader.setAutoTransform(true);
@@ -119,7 +112,7 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
             drawer()->ApplyEffectsSettings(Greying(), {});
         });
     scenario.Add(
-        "edited again", [&] { return editing()->HasUnsavedChanges(); },
+        "edited again", [&] { return EditingOf(*window)->HasUnsavedChanges(); },
         [&] {
             scenario.Expect(QStringLiteral("Cancel"));
             window->close();
@@ -127,14 +120,12 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
     scenario.Add(
         "still running after Cancel", [&] { return window->isVisible() && scenario.boxes.size() == 2; },
         [&] {
-            EXPECT_TRUE(editing()->HasUnsavedChanges());
+            EXPECT_TRUE(EditingOf(*window)->HasUnsavedChanges());
             scenario.Expect(QStringLiteral("Discard"));
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-
-    EXPECT_EQ(scenario.done.size(), 13u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 13u);
     const std::string overwrite = "Overwrite existing file?";
     const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
     EXPECT_EQ(scenario.boxes, (std::vector<std::string>{overwrite, unsaved, unsaved}));
@@ -146,21 +137,17 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
 TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
 {
     MainWindow* window = nullptr;
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto document = [&] { return window->GetWorkspaceController(false); };
     {
         EndToEndScenario scenario;
         AddGreyingEdit(scenario, window);
         scenario.Add(
             "the edit shows",
-            [&] { return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())); },
+            [&] { return EditingOf(*window)->HasUnsavedChanges() && ShowsTheGreyedPhoto(*window); },
             [&] {
                 scenario.Expect(QStringLiteral("Discard"));
                 Trigger(window->Form().actionExit, "Exit");
             });
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 2u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 2u);
     }
     ASSERT_TRUE(QFile::remove(m_photo));
     MainWindow::ResetProcessFlags();
@@ -170,15 +157,14 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
     scenario.Add(
         "the edit is back",
         [&] {
-            return document() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+            return DocumentOf(*window) && ShowsTheGreyedPhoto(*window) &&
                    EditEnabled(*window, QStringLiteral("Undo changes"));
         },
         [&] { Undo(*window); });
     scenario.Add(
-        "the photo as opened is back", [&] { return ShowsTheUprightPhoto(ViewShot(*view())); },
+        "the photo as opened is back", [&] { return ShowsTheUprightPhoto(*window); },
         [&] { CloseDiscarding(scenario, *window); });
-    Run(scenario, window, {});
-    EXPECT_EQ(scenario.done.size(), 3u);
+    EXPECT_EQ(Run(scenario, window, {}), 3u);
 }
 
 // File > Save As through the save dialog: the path given without its extension, "Open in folder" off.
@@ -206,9 +192,6 @@ TEST_F(EndToEnd, TheStartPageNamesTheFileTheLastSessionWasSavedAs)
 {
     const QString savedAs = QDir(m_home.path()).filePath(QStringLiteral("photo_dark.jpg"));
     MainWindow* window = nullptr;
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto document = [&] { return window->GetWorkspaceController(false); };
     const auto titled = [&window](const QString& name) {
         return window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 ") + name;
     };
@@ -218,26 +201,27 @@ TEST_F(EndToEnd, TheStartPageNamesTheFileTheLastSessionWasSavedAs)
         scenario.Add(
             "the edit shows",
             [&] {
-                return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+                return EditingOf(*window)->HasUnsavedChanges() && ShowsTheGreyedPhoto(*window) &&
                        window->Form().actionSave_as->isEnabled();
             },
             [&] { SaveAsThroughTheDialog(scenario, *window, savedAs); });
         scenario.Add(
             "saved as photo_dark.jpg",
-            [&] { return !editing()->HasUnsavedChanges() && titled(QStringLiteral("photo_dark.jpg")); },
-            [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
+            [&] {
+                return !EditingOf(*window)->HasUnsavedChanges() && titled(QStringLiteral("photo_dark.jpg"));
+            },
+            [&] { DocumentOf(*window)->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
         scenario.Add(
-            "edited after the save", [&] { return editing()->HasUnsavedChanges(); },
+            "edited after the save", [&] { return EditingOf(*window)->HasUnsavedChanges(); },
             [&] {
                 // The session timer's tick, as a minute after the edit.
-                auto* controller = dynamic_cast<WorkspaceController*>(document().get());
+                auto* controller = dynamic_cast<WorkspaceController*>(DocumentOf(*window).get());
                 ASSERT_NE(controller, nullptr);
                 controller->OnSessionTimer();
                 scenario.Expect(QStringLiteral("Discard"));
                 Trigger(window->Form().actionExit, "Exit");
             });
-        RunOnThePhoto(scenario, window);
-        EXPECT_EQ(scenario.done.size(), 4u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
     }
     MainWindow::ResetProcessFlags();
 
@@ -247,7 +231,7 @@ TEST_F(EndToEnd, TheStartPageNamesTheFileTheLastSessionWasSavedAs)
     scenario.Add(
         "the last session is offered",
         [&] {
-            return window->isVisible() && !document() &&
+            return window->isVisible() && !DocumentOf(*window) &&
                    offer()->GetTextLabel()->text() == QStringLiteral("Last edited file:");
         },
         [&] {
@@ -259,13 +243,12 @@ TEST_F(EndToEnd, TheStartPageNamesTheFileTheLastSessionWasSavedAs)
     scenario.Add(
         "the saved file's session is back",
         [&] {
-            return document() && titled(QStringLiteral("photo_dark.jpg")) &&
-                   ShowsTheGreyedPhoto(ViewShot(*view())) && editing()->HasUnsavedChanges();
+            return DocumentOf(*window) && titled(QStringLiteral("photo_dark.jpg")) &&
+                   ShowsTheGreyedPhoto(*window) && EditingOf(*window)->HasUnsavedChanges();
         },
         [&] { CloseDiscarding(scenario, *window); },
         [&] { return "title \"" + window->windowTitle().toStdString() + "\""; });
-    Run(scenario, window, {});
-    EXPECT_EQ(scenario.done.size(), 2u);
+    EXPECT_EQ(Run(scenario, window, {}), 2u);
     EXPECT_EQ(QDir::fromNativeSeparators(named).toStdString(),
               QDir::fromNativeSeparators(savedAs).toStdString());
 }
@@ -293,9 +276,6 @@ TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto document = [&] { return window->GetWorkspaceController(false); };
     const auto strip = [&window] { return window->findChild<FileWatcherWidget*>(); };
     const auto stripButton = [&](const char* name) {
         return strip() ? strip()->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
@@ -313,16 +293,16 @@ TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
     std::shared_ptr<IWorkspaceController> edited;
     // The edited photo as it was before the failed open, in every respect the user sees.
     const auto photoAsItWas = [&] {
-        return !QApplication::activeModalWidget() && document() == edited &&
-               ShowsTheGreyedPhoto(ViewShot(*view())) && editing()->HasUnsavedChanges() &&
+        return !QApplication::activeModalWidget() && DocumentOf(*window) == edited &&
+               ShowsTheGreyedPhoto(*window) && EditingOf(*window)->HasUnsavedChanges() &&
                EditEnabled(*window, QStringLiteral("Undo changes")) &&
                selectedInStrip() == QStringLiteral("photo.jpg") &&
                window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 photo.jpg");
     };
     const auto describe = [&] {
         return "boxes " + std::to_string(scenario.boxes.size()) + ", same document " +
-               std::to_string(document() == edited) + ", unsaved " +
-               std::to_string(editing()->HasUnsavedChanges()) + ", strip \"" +
+               std::to_string(DocumentOf(*window) == edited) + ", unsaved " +
+               std::to_string(EditingOf(*window)->HasUnsavedChanges()) + ", strip \"" +
                selectedInStrip().toStdString() + "\", title \"" + window->windowTitle().toStdString() + "\"";
     };
     // The next failed open: Discard the unsaved changes, then OK on the alert.
@@ -334,19 +314,19 @@ TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
     scenario.Add(
         "the photo shows upright",
         [&] {
-            return document() && ShowsTheUprightPhoto(ViewShot(*view())) &&
+            return DocumentOf(*window) && ShowsTheUprightPhoto(*window) &&
                    selectedInStrip() == QStringLiteral("photo.jpg");
         },
-        [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); },
+        [&] { DocumentOf(*window)->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); },
         [&] { return "strip \"" + selectedInStrip().toStdString() + "\""; });
     scenario.Add(
         "the edit shows",
         [&] {
-            return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+            return EditingOf(*window)->HasUnsavedChanges() && ShowsTheGreyedPhoto(*window) &&
                    EditEnabled(*window, QStringLiteral("Undo changes"));
         },
         [&] {
-            edited = document();
+            edited = DocumentOf(*window);
             expectFailure();
             scenario.ExpectDialog("QFileDialog", [broken](QDialog& dialog) {
                 // Typed in the name box, as a user may: the dialog's folder view fills in its own time.
@@ -381,14 +361,12 @@ TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
     scenario.Add(
         "the edit is undone",
         [&] {
-            return document() == edited && ShowsTheUprightPhoto(ViewShot(*view())) &&
+            return DocumentOf(*window) == edited && ShowsTheUprightPhoto(*window) &&
                    EditEnabled(*window, QStringLiteral("Redo changes"));
         },
         [&] { CloseDiscarding(scenario, *window); });
 
-    RunOnThePhoto(scenario, window);
-
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
     const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
     ASSERT_EQ(scenario.boxes.size(), 6u);
     const char* const failed[] = {"broken.jpg", "", ""};
@@ -438,9 +416,6 @@ TEST_F(EndToEnd, TheFilmStripSelectsTheFileSavedAsAndItsThumbnailsOpenTheirFiles
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto document = [&] { return window->GetWorkspaceController(false); };
     const auto band = [&window] { return window->findChild<FileWatcherView*>(); };
     const auto listed = [&window] { return StripNames(*window); };
     const auto selected = [&window] { return StripSelection(*window); };
@@ -470,19 +445,19 @@ TEST_F(EndToEnd, TheFilmStripSelectsTheFileSavedAsAndItsThumbnailsOpenTheirFiles
 
     scenario.Add(
         "the photo shows upright",
-        [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())) && selected() == "photo.jpg"; },
-        [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); }, describe);
+        [&] { return DocumentOf(*window) && ShowsTheUprightPhoto(*window) && selected() == "photo.jpg"; },
+        [&] { DocumentOf(*window)->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); }, describe);
     scenario.Add(
         "the edit shows",
         [&] {
-            return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+            return EditingOf(*window)->HasUnsavedChanges() && ShowsTheGreyedPhoto(*window) &&
                    window->Form().actionSave_as->isEnabled();
         },
         [&] { saveAs(savedAs); });
     scenario.Add(
         "saved as photo_1.jpg, which the strip selects",
         [&] {
-            return !editing()->HasUnsavedChanges() && titled("photo_1.jpg") &&
+            return !EditingOf(*window)->HasUnsavedChanges() && titled("photo_1.jpg") &&
                    listed() == QStringList{"photo.jpg", "photo_1.jpg"} && selected() == "photo_1.jpg";
         },
         [&] {
@@ -497,16 +472,13 @@ TEST_F(EndToEnd, TheFilmStripSelectsTheFileSavedAsAndItsThumbnailsOpenTheirFiles
     scenario.Add(
         "the photo's thumbnail opens the photo as it is on disk",
         [&] {
-            return titled("photo.jpg") && selected() == "photo.jpg" && !editing()->HasUnsavedChanges() &&
-                   ShowsTheUprightPhoto(ViewShot(*view()));
+            return titled("photo.jpg") && selected() == "photo.jpg" &&
+                   !EditingOf(*window)->HasUnsavedChanges() && ShowsTheUprightPhoto(*window);
         },
         [&] { clickThumbnail("photo_1.jpg"); }, describe);
     scenario.Add(
         "photo_1.jpg's thumbnail opens the greyed file",
-        [&] {
-            return titled("photo_1.jpg") && selected() == "photo_1.jpg" &&
-                   ShowsTheGreyedPhoto(ViewShot(*view()));
-        },
+        [&] { return titled("photo_1.jpg") && selected() == "photo_1.jpg" && ShowsTheGreyedPhoto(*window); },
         [&] { saveAs(moved); }, describe);
     scenario.Add(
         "saved into another folder, whose file the strip selects",
@@ -516,8 +488,7 @@ TEST_F(EndToEnd, TheFilmStripSelectsTheFileSavedAsAndItsThumbnailsOpenTheirFiles
         },
         [&] { CloseDiscarding(scenario, *window); }, describe);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
     EXPECT_TRUE(scenario.boxes.empty()) << scenario.boxes.front();
 }
 
@@ -533,9 +504,6 @@ TEST_F(EndToEnd, TheFilmStripListsWhatItsFolderHoldsInNameOrder)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto view = [&] { return editing()->GetGraphicsView(); };
-    const auto document = [&] { return window->GetWorkspaceController(false); };
     const auto listed = [&window] { return StripNames(*window); };
     const auto selected = [&window] { return StripSelection(*window); };
     const auto describe = [&] {
@@ -546,7 +514,7 @@ TEST_F(EndToEnd, TheFilmStripListsWhatItsFolderHoldsInNameOrder)
     scenario.Add(
         "the photo shows alone in the strip",
         [&] {
-            return document() && ShowsTheUprightPhoto(ViewShot(*view())) &&
+            return DocumentOf(*window) && ShowsTheUprightPhoto(*window) &&
                    listed() == QStringList{"photo.jpg"} && selected() == "photo.jpg";
         },
         [&] {
@@ -571,18 +539,18 @@ TEST_F(EndToEnd, TheFilmStripListsWhatItsFolderHoldsInNameOrder)
         [&] {
             return listed() == QStringList{"another.jpg", "photo.jpg"} && selected() == "photo.jpg";
         },
-        [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); }, describe);
+        [&] { DocumentOf(*window)->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); }, describe);
     scenario.Add(
         "the edit shows",
         [&] {
-            return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())) &&
+            return EditingOf(*window)->HasUnsavedChanges() && ShowsTheGreyedPhoto(*window) &&
                    window->Form().actionSave_as->isEnabled();
         },
         [&] { SaveAsThroughTheDialog(scenario, *window, savedAs); }, describe);
     scenario.Add(
         "the file saved takes its place in name order, selected",
         [&] {
-            return !editing()->HasUnsavedChanges() &&
+            return !EditingOf(*window)->HasUnsavedChanges() &&
                    listed() == QStringList{"a_first.jpg", "another.jpg", "photo.jpg"} &&
                    selected() == "a_first.jpg";
         },
@@ -594,8 +562,7 @@ TEST_F(EndToEnd, TheFilmStripListsWhatItsFolderHoldsInNameOrder)
         },
         [&] { CloseDiscarding(scenario, *window); }, describe);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 6u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
     EXPECT_TRUE(scenario.boxes.empty()) << scenario.boxes.front();
 }
 

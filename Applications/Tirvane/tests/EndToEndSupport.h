@@ -522,6 +522,40 @@ inline void Trigger(QAction* action, const char* what)
     action->trigger();
 }
 
+// The window's editing area, its view and its document (null without one).
+inline WorkspaceWindow* EditingOf(MainWindow& window)
+{
+    return window.Form().workspaceWindow;
+}
+
+inline WorkspaceView* ViewOf(MainWindow& window)
+{
+    return EditingOf(window)->GetGraphicsView();
+}
+
+inline std::shared_ptr<IWorkspaceController> DocumentOf(MainWindow& window)
+{
+    return window.GetWorkspaceController(false);
+}
+
+// The window's view shows the photo upright with its unedited colours; greyed by the edit.
+inline bool ShowsTheUprightPhoto(MainWindow& window)
+{
+    return ShowsTheUprightPhoto(ViewShot(*ViewOf(window)));
+}
+
+inline bool ShowsTheGreyedPhoto(MainWindow& window)
+{
+    return ShowsTheGreyedPhoto(ViewShot(*ViewOf(window)));
+}
+
+// The window's widget of the name while it shows, else null.
+inline QWidget* ShownChild(const QObject& window, const char* name)
+{
+    auto* widget = window.findChild<QWidget*>(QString::fromLatin1(name));
+    return widget && widget->isVisible() ? widget : nullptr;
+}
+
 // The tool bar's button of the tool ("adjust", "crop", …): there once a photo is open.
 inline QAbstractButton* ToolButton(const QObject& window, const char* tool)
 {
@@ -589,8 +623,7 @@ inline void AddGreyingEdit(EndToEndScenario& scenario, MainWindow* const& window
         "the photo shows upright",
         [&window] {
             const std::shared_ptr<IWorkspaceController> document = window->GetWorkspaceController(false);
-            return document &&
-                   ShowsTheUprightPhoto(ViewShot(*window->Form().workspaceWindow->GetGraphicsView()));
+            return document && ShowsTheUprightPhoto(*window);
         },
         [&window] {
             window->GetWorkspaceController(false)->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {});
@@ -724,15 +757,16 @@ inline void AddUndoRedoSave(EndToEndScenario& scenario, MainWindow* const& windo
 class EndToEnd : public ::testing::Test
 {
 protected:
-    // Runs the program on the test photo with the scenario driving its main window, which window names.
-    void RunOnThePhoto(EndToEndScenario& scenario, MainWindow*& window)
+    // Runs the program on the test photo with the scenario driving its main window, which window names;
+    // how many of the scenario's steps were taken.
+    size_t RunOnThePhoto(EndToEndScenario& scenario, MainWindow*& window)
     {
-        Run(scenario, window, {m_photo.toStdString()});
+        return Run(scenario, window, {m_photo.toStdString()});
     }
 
     // The same with the command line's files given (none: the start screen), and the media address on a
     // closed port of this machine, so that the resource fetches at start fail at once and stay on it.
-    void Run(EndToEndScenario& scenario, MainWindow*& window, const std::vector<std::string>& files)
+    size_t Run(EndToEndScenario& scenario, MainWindow*& window, const std::vector<std::string>& files)
     {
         StartUpParts parts = DefaultStartUpParts();
         parts.installerRunning = [] { return false; };
@@ -747,6 +781,7 @@ protected:
         };
         Testing::TestArguments arguments(Testing::TestArguments::Offline(files));
         EXPECT_EQ(RunGlimmora(arguments.argc(), arguments.argv(), parts), 0);
+        return scenario.done.size();
     }
 
     // The photo as the program left it in its file.

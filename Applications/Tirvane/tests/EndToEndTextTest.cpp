@@ -169,8 +169,7 @@ TEST_F(EndToEnd, AddsATextTypesItMovesItUndoesRedoesAndSavesOnlyTheText)
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 7u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 7u);
 }
 
 // Ctrl+Q, typed as the keyboard sends it (through the shortcut map) to whatever has the focus, quits right
@@ -245,8 +244,7 @@ TEST_F(EndToEnd, CtrlQQuitsWhileATextIsTheCurrentItem)
         },
         focusState);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 4u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
     const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
     EXPECT_EQ(scenario.boxes, (std::vector<std::string>{unsaved, unsaved}));
 }
@@ -386,8 +384,7 @@ TEST_F(EndToEnd, AddsATextFromThePanelInAChosenFontRemovesAllAndSaves)
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 8u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 8u);
 }
 
 // Where a text's centre lies on the photo, in fractions of it, and its turn in degrees.
@@ -583,8 +580,7 @@ TEST_F(EndToEnd, TheTextFollowsThePhotoThroughTurnFlipCropAndResizeAndIsSavedThe
             window->close();
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 17u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 17u);
 }
 
 // Escape in a new text's box keeps what was typed and never makes the box's prompt "Double click to edit"
@@ -680,8 +676,7 @@ TEST_F(EndToEnd, EscapeInANewTextsBoxKeepsWhatWasTypedAndItsPromptNeverReachesTh
             return shown;
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 8u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 8u);
 }
 
 // A left-button double click on the photo shown in view, at a fraction of it, as the mouse makes it.
@@ -900,8 +895,7 @@ TEST_F(EndToEnd, EditingOneTextKeepsTheOthersOnTheViewTheFileAndThroughRemoveAll
         "Remove All left no text on the document or the view", [&] { return both({}); },
         [&] { CloseDiscarding(scenario, *window); }, state);
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 9u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 9u);
 }
 
 // On a 512 x 512 photo the new text's prompt fits into the photo (at the panel's font size it would be
@@ -966,8 +960,7 @@ TEST_F(EndToEnd, ANewTextsPromptFitsASmallPhotoAndEscapeTakesItBack)
                    std::to_string(shownAreas().size());
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 3u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
         return panel && panel->isVisible() ? panel : nullptr;
     };
     const auto column = [&] { return window->findChild<QWidget*>(QStringLiteral("instrumentsDockWidget")); };
-    const auto view = [&] { return window->Form().workspaceWindow->GetGraphicsView(); };
     // Layouts settle from the inside out, one posted request for each level.
     const auto settle = [] {
         for (int level = 0; level < 10; ++level)
@@ -34,7 +33,7 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
         [&] {
             settle();
             adjustWidth = column()->width();
-            viewSize = view()->size();
+            viewSize = ViewOf(*window)->size();
             Click(ToolButton(*window, "backgroundErase"), "background removal tool");
         });
     scenario.Add(
@@ -50,12 +49,11 @@ TEST_F(EndToEnd, TheToolColumnReturnsToTheAdjustPanelsWidthAfterTheBackgroundRem
         [&] {
             settle();
             EXPECT_EQ(column()->width(), adjustWidth);
-            EXPECT_EQ(view()->size(), viewSize) << "the picture gets its room back, no more";
+            EXPECT_EQ(ViewOf(*window)->size(), viewSize) << "the picture gets its room back, no more";
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 4u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
 }
 
 // Where the widget lies, in the coordinates of the other.
@@ -173,8 +171,7 @@ TEST_F(EndToEnd, PanelsAndTheViewFitTheWindowAtTheDefaultAndAtAFullHdSize)
     scenario.Add(
         "done", [] { return true; }, [] { QCoreApplication::exit(0); });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 29u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 29u);
 }
 
 // Whether a name the user reads is still the identifier it is translated from: empty, a first word in
@@ -297,8 +294,7 @@ TEST_F(EndToEnd, NamesToolsRetouchItemsAndHotkeysInWordsWithTheirIcons)
             QCoreApplication::exit(0);
         });
 
-    RunOnThePhoto(scenario, window);
-    EXPECT_EQ(scenario.done.size(), 4u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
 }
 
 // The guided demo over the user's open photo: eight steps, each shown as the user moves on with Next, the
@@ -313,10 +309,8 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto editing = [&window] { return window->Form().workspaceWindow; };
-    const auto document = [&] { return window->GetWorkspaceController(false); };
     const auto panel = [&]() -> QWidget* {
-        QWidget* found = editing()->findChild<QWidget*>(QStringLiteral("DemoWidget"));
+        QWidget* found = EditingOf(*window)->findChild<QWidget*>(QStringLiteral("DemoWidget"));
         return found && found->isVisible() ? found : nullptr;
     };
     const auto onStep = [&](int step) {
@@ -330,7 +324,10 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
 
     scenario.Add(
         "the photo is open",
-        [&] { return document() && ShowsTheUprightPhoto(ViewShot(*editing()->GetGraphicsView())); },
+        [&] {
+            return DocumentOf(*window) &&
+                   ShowsTheUprightPhoto(ViewShot(*EditingOf(*window)->GetGraphicsView()));
+        },
         [&] { Trigger(window->Form().actionTutorial, "Tutorial"); });
     for (int step = 1; step < 8; ++step) {
         scenario.Add(
@@ -346,24 +343,22 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
     scenario.Add(
         "the user's photo is back",
         [&] {
-            const std::shared_ptr<IWorkspaceController> open = document();
+            const std::shared_ptr<IWorkspaceController> open = DocumentOf(*window);
             return !panel() && open && QFileInfo(open->GetOriginalFileName()) == QFileInfo(m_photo);
         },
         [&] {
-            EXPECT_TRUE(ShowsTheUprightPhoto(ViewShot(*editing()->GetGraphicsView())));
-            auto* undo = editing()->findChild<QAbstractButton*>(QStringLiteral("undoButton"));
+            EXPECT_TRUE(ShowsTheUprightPhoto(ViewShot(*EditingOf(*window)->GetGraphicsView())));
+            auto* undo = EditingOf(*window)->findChild<QAbstractButton*>(QStringLiteral("undoButton"));
             ASSERT_NE(undo, nullptr);
             EXPECT_FALSE(undo->isEnabled()) << "nothing to undo";
             EXPECT_FALSE(EditEnabled(*window, QStringLiteral("Undo changes"))) << "nor in the Edit menu";
             EXPECT_FALSE(EditEnabled(*window, QStringLiteral("Redo changes")));
-            EXPECT_FALSE(document()->HasChanged());
-            EXPECT_FALSE(editing()->HasUnsavedChanges());
+            EXPECT_FALSE(DocumentOf(*window)->HasChanged());
+            EXPECT_FALSE(EditingOf(*window)->HasUnsavedChanges());
             Trigger(window->Form().actionExit, "Exit");
         });
 
-    RunOnThePhoto(scenario, window);
-
-    EXPECT_EQ(scenario.done.size(), 10u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
     EXPECT_TRUE(scenario.boxes.empty());
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), before) << "the photo's file is untouched";
