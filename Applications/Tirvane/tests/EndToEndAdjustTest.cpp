@@ -252,10 +252,11 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
             },
             [&] {
                 if (c.strokeAfterClear) {
-                    // The brush may be chosen still from an earlier scenario of this process: a click would
-                    // put it down.
-                    if (!panelButton("brushButton")->isChecked())
-                        Click(panelButton("brushButton"), "brush");
+                    // The brush may show as chosen still from an earlier scenario of this process, without
+                    // being the view's tool: another tool is chosen first, so that the brush's click chooses
+                    // it afresh.
+                    if (panelButton("brushButton")->isChecked())
+                        Click(panelButton("rectButton"), "rectangle");
                 } else
                     Undo(*window);
             });
@@ -274,6 +275,13 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
                 [&] { brighten(); });
         }
         if (c.strokeAfterClear) {
+            scenario.Add(
+                "another tool than the brush is chosen",
+                [&] {
+                    return !panelButton("brushButton")->isChecked() &&
+                           panelButton("brushButton")->isEnabled();
+                },
+                [&] { Click(panelButton("brushButton"), "brush"); });
             scenario.Add(
                 "the brush is chosen", [&] { return panelButton("brushButton")->isChecked(); },
                 [&] {
@@ -364,7 +372,7 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
                 });
         }
 
-        EXPECT_EQ(RunOnThePhoto(scenario, window), c.strokeAfterClear ? 10u : 9u);
+        EXPECT_EQ(RunOnThePhoto(scenario, window), c.strokeAfterClear ? 11u : 9u);
     }
 }
 
