@@ -7445,6 +7445,99 @@ TEST_F(EndToEnd, OpensALargePhotoWhileItsFirstCopyForTheViewIsMadeOnAThread)
     EXPECT_EQ(scenario.done.size(), 1u);
 }
 
+// A large photo opened from the film strip is read on threads: after the question about the edited
+// photo, the click returns at once with the edited photo still open under a busy cursor, and the window
+// answers meanwhile; a second thumbnail clicked meanwhile waits for the first open and opens next. Both
+// photos open whole, upright, and the busy cursor goes.
+TEST_F(EndToEnd, OpensALargePhotoFromTheFilmStripWhileTheWindowAnswers)
+{
+    const QDir home(m_home.path());
+    ASSERT_TRUE(QuadrantPhoto::Write(home.filePath(QStringLiteral("large.jpg")), 6000, 4000));
+    ASSERT_TRUE(QuadrantPhoto::Write(home.filePath(QStringLiteral("other.jpg"))));
+    // The two files after the photo in the strip, which the editor loads ahead of their clicks (not the
+    // large photo, which the strip wraps around to only after them).
+    for (const char* name : {"quiet1.jpg", "quiet2.jpg"}) {
+        QImage small(64, 48, QImage::Format_RGB32);
+        small.fill(Qt::darkGray);
+        ASSERT_TRUE(small.save(home.filePath(QString::fromLatin1(name)), "JPEG"));
+    }
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto editing = [&window] { return window->Form().workspaceWindow; };
+    const auto view = [&] { return editing()->GetGraphicsView(); };
+    const auto document = [&] { return window->GetWorkspaceController(false); };
+    const auto band = [&window] { return window->findChild<FileWatcherView*>(); };
+    const auto titled = [&](const char* name) {
+        return window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 ") + QString::fromLatin1(name);
+    };
+    const auto busy = [] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    };
+    const auto width = [&] { return document() ? document()->GetFrameInfo().width : 0u; };
+    // A click on the band's thumbnail of the file, as the mouse makes it; false without one.
+    const auto clickThumbnail = [&](const char* name) {
+        QListView* list = band() ? band()->PreviewView() : nullptr;
+        for (int row = 0; list && list->model() && row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (QFileInfo(index.data(ModelFilePreview::PathRole).toString()).fileName() ==
+                QLatin1String(name)) {
+                list->scrollTo(index);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  list->visualRect(index).center());
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto describe = [&] {
+        return "title \"" + window->windowTitle().toStdString() + "\", width " + std::to_string(width()) +
+               ", busy " + std::to_string(busy()) + ", boxes " + std::to_string(scenario.boxes.size());
+    };
+    std::shared_ptr<IWorkspaceController> edited;
+    // The names the window's title shows after the question, in turn.
+    QStringList titles;
+
+    scenario.Add(
+        "the photo shows upright",
+        [&] { return document() && ShowsTheUprightPhoto(ViewShot(*view())) && band(); },
+        [&] { document()->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
+    scenario.Add(
+        "the edit shows",
+        [&] { return editing()->HasUnsavedChanges() && ShowsTheGreyedPhoto(ViewShot(*view())); },
+        [&] {
+            edited = document();
+            scenario.Expect(QStringLiteral("Discard"));
+            ASSERT_TRUE(clickThumbnail("large.jpg"));
+        },
+        describe);
+    // Seen by the scenario's own timer: the window's event loop turns while the photo is read.
+    scenario.Add(
+        "the question answered, the large photo read while the edited one stays",
+        [&] { return scenario.boxes.size() == 1u && busy() && document() == edited; },
+        [&] {
+            EXPECT_FALSE(titled("large.jpg"));
+            QObject::connect(window, &QWidget::windowTitleChanged, window, [&titles](const QString& title) {
+                titles << title.section(QChar(0x2013), 1).trimmed();
+            });
+            ASSERT_TRUE(clickThumbnail("other.jpg"));
+        },
+        describe);
+    scenario.Add(
+        "then the photo clicked meanwhile, unedited, without a busy cursor",
+        [&] {
+            return titled("other.jpg") && width() == 3000u && !busy() && !editing()->HasUnsavedChanges() &&
+                   ShowsTheUprightPhoto(ViewShot(*view()));
+        },
+        [&] {
+            EXPECT_EQ(titles, QStringList({"large.jpg", "other.jpg"}));
+            QCoreApplication::exit(0);
+        },
+        describe);
+    RunOnThePhoto(scenario, window);
+    EXPECT_EQ(scenario.done.size(), 4u);
+    EXPECT_EQ(scenario.boxes.size(), 1u);
+}
+
 // The picture item of the shown collage cell of the index whose photo is over two megapixels; null when
 // none.
 TirvaneDrawingTools::PixmapItem* LargeCellPictureOf(MainWindow& window, std::uint32_t index)
