@@ -246,7 +246,7 @@ private:
         const std::shared_ptr<Zelbor::Tirvane::IWorkspaceController> shown =
             m_window->GetWorkspaceController(false);
         const QDir folder = QFileInfo(shown->GetFileName()).dir();
-        const QString copy = QStringLiteral("film-strip-open.jpg");
+        const QString copy = QStringLiteral("0-film-strip-open.jpg");
         m_written = QStringList{folder.filePath(copy), folder.filePath(QStringLiteral("zz-film-strip-1.jpg")),
                                 folder.filePath(QStringLiteral("zz-film-strip-2.jpg"))};
         for (const QString& file : m_written)

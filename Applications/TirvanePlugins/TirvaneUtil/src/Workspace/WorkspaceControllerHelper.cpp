@@ -350,8 +350,9 @@ void WorkspaceControllerHelper::BeginReadingOpen(const ioPath& path)
     m_reading->document = m_controller;
     QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     m_readingTimer->start();
-    // The early picture may be read already (the file named on the command line is read from the start).
-    ContinueReadingOpen();
+    // The early picture may be read already (the file named on the command line is read from the start):
+    // it shows now, the document is made on a later turn of the event loop, apart from the window's paint.
+    m_provider.SendReadAheadEarlyPicture();
 }
 
 void WorkspaceControllerHelper::ContinueReadingOpen()
