@@ -370,8 +370,9 @@ void WorkspaceControllerHelper::ContinueReadingOpen()
     const std::unique_ptr<ReadingOpen> reading = std::move(m_reading);
     QApplication::restoreOverrideCursor();
     if (replaced || m_controller != reading->document) {
-        // Another document came meanwhile: it stays.
+        // Another document came meanwhile: it stays, without the tool asked for the file's.
         m_provider.DropReadAhead();
+        m_pendingTool.clear();
     } else {
         bool told = true;
         Guarded("error open file",
