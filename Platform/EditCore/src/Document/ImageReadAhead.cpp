@@ -120,6 +120,12 @@ SP<Proc::IDataVideo> ImageReadAhead::EarlyPicture(std::uint32_t& width, std::uin
     return picture.frame;
 }
 
+void ImageReadAhead::WaitForEarlyPicture() const
+{
+    if (m_job)
+        m_job->WaitForEarlyPicture();
+}
+
 void ImageReadAhead::Begin(const std::string& filePath, std::uint32_t previewWidth,
                            std::uint32_t previewHeight)
 {

@@ -116,6 +116,13 @@ ImageLoader::ReducedPicture ReadAheadJob::EarlyPicture()
     return picture;
 }
 
+void ReadAheadJob::WaitForEarlyPicture()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_taken && m_preview.valid())
+        m_preview.wait();
+}
+
 void ReadAheadJob::ReadWhole()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

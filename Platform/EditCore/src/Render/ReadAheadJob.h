@@ -46,6 +46,8 @@ public:
     // the file gives none), so that it can be shown while the whole picture is still being read; the
     // open is handed the same picture. Needs the processing runtime; never waits for the decoding.
     ImageLoader::ReducedPicture EarlyPicture();
+    // Waits until the reduced picture is decoded, unless it was handed over.
+    void WaitForEarlyPicture();
 
     // Whether this reads that file (UTF-8).
     bool IsOf(const std::string& path) const { return path == m_path; }

@@ -352,7 +352,9 @@ void WorkspaceControllerHelper::BeginReadingOpen(const ioPath& path)
     m_readingTimer->start();
     // The early picture may be read already (the file named on the command line is read from the start):
     // it shows now, the document is made on a later turn of the event loop, apart from the window's paint.
-    m_provider.SendReadAheadEarlyPicture();
+    // A window without a document has nothing else to show: it waits for the early picture, a short
+    // decoding begun before, rather than for turns of an event loop that the start keeps busy.
+    m_provider.SendReadAheadEarlyPicture(!m_controller);
 }
 
 void WorkspaceControllerHelper::ContinueReadingOpen()

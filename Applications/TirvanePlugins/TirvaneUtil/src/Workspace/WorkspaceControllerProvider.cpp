@@ -423,10 +423,12 @@ bool WorkspaceControllerProvider::IsReadAheadDone() const
     return !m_readAhead || m_readAhead->IsRead();
 }
 
-bool WorkspaceControllerProvider::SendReadAheadEarlyPicture()
+bool WorkspaceControllerProvider::SendReadAheadEarlyPicture(bool wait)
 {
     if (!m_readAhead || m_readAheadPictureSent)
         return true;
+    if (wait)
+        m_readAhead->WaitForEarlyPicture();
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     const SP<Proc::IDataVideo> picture = m_readAhead->EarlyPicture(width, height);

@@ -44,6 +44,8 @@ public:
     // or when the file gives none), with the size of the whole picture it covers: shown while the whole
     // picture is still being read. The open hands out the same picture. Never waits for the decoding.
     SP<Proc::IDataVideo> EarlyPicture(std::uint32_t& width, std::uint32_t& height) const;
+    // Waits until the early picture is decoded (nothing when the open took the reading already).
+    void WaitForEarlyPicture() const;
 
     // Begins reading the file at once, before the processing runtime is up (the program's start, as soon
     // as the screen is known): the ImageReadAhead made later for the same file and preview size takes

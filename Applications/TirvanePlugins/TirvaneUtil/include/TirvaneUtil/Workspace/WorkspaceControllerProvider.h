@@ -88,9 +88,9 @@ public:
     bool IsLargeUncachedPicture(const ioPath& path) const;
     // Whether the read-ahead's reading is done (or there is none); never waits.
     bool IsReadAheadDone() const;
-    // Sends the read-ahead's early picture over openingPreview once it is decoded: true once sent (now or
-    // before), or when there is none to wait for.
-    bool SendReadAheadEarlyPicture();
+    // Sends the read-ahead's early picture over openingPreview once it is decoded (with wait, waiting for
+    // its decoding): true once sent (now or before), or when there is none to wait for.
+    bool SendReadAheadEarlyPicture(bool wait = false);
     // Ends the read-ahead that no open takes (without waiting once IsReadAheadDone).
     void DropReadAhead();
 
