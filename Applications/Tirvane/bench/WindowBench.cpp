@@ -328,6 +328,36 @@ void BM_WindowOpening(benchmark::State& state)
     means.Set(state, {{"opening_stall_ms", 100}});
 }
 
+// The open of a copy of the 24-megapixel photo from the film strip, in the real window: the interface
+// thread's longest stall from the thumbnail's click to the copy's picture on screen, beside its goal and
+// beside the time Qt alone takes to decode the same file in the same run (bare_decode_ms: what the window
+// froze for when the open decoded the file on the interface thread), and the time from the click to the
+// picture on screen.
+void BM_WindowFilmStripOpen(benchmark::State& state)
+{
+    const QString& photo = Photo(0);
+    if (!Ready(state, photo))
+        return;
+    Means means;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const QImage decoded = QImage(photo);
+        const double bare = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (decoded.isNull()) {
+            state.SkipWithError("the photo cannot be decoded");
+            return;
+        }
+        const FigureReport editor = RunScenario("film-strip-open", photo);
+        if (!Succeeded(state, {&editor}, {"film_strip_open_stall_ms", "film_strip_photo_shown_ms"}))
+            return;
+        for (const char* name : {"film_strip_open_stall_ms", "film_strip_photo_shown_ms"})
+            means.Add(name, editor.Figure(name));
+        means.Add("bare_decode_ms", bare);
+        state.SetIterationTime(editor.Figure("film_strip_open_stall_ms") / 1000);
+    }
+    means.Set(state, {{"film_strip_open_stall_ms", 100}});
+}
+
 void BM_WindowSliderDrag(benchmark::State& state)
 {
     const QString& photo = Photo(0);
@@ -551,6 +581,11 @@ void BM_WindowQuit(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_WindowOpening)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFilmStripOpen)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowSliderDrag)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowBackgroundRemoval)
     ->Arg(SMALL_SIDE)

@@ -404,6 +404,29 @@ QString StripSelection(MainWindow& window)
                             : QString();
 }
 
+// Whether the window's title names the file.
+bool Titled(MainWindow& window, const char* name)
+{
+    return window.windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 ") + QString::fromLatin1(name);
+}
+
+// A click on the film strip's thumbnail of the file, as the mouse makes it; false without one.
+bool ClickThumbnail(MainWindow& window, const char* name)
+{
+    auto* band = window.findChild<FileWatcherView*>();
+    QListView* list = band ? band->PreviewView() : nullptr;
+    for (int row = 0; list && list->model() && row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (QFileInfo(index.data(ModelFilePreview::PathRole).toString()).fileName() == QLatin1String(name)) {
+            list->scrollTo(index);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualRect(index).center());
+            return true;
+        }
+    }
+    return false;
+}
+
 // File › Save As to a new name beside the photo: the film strip shows the file just written and selects it,
 // and its thumbnail of the photo opens the photo as it is on disk; saved again into another folder, the
 // strip shows that folder with the file written there selected.
@@ -416,26 +439,12 @@ TEST_F(EndToEnd, TheFilmStripSelectsTheFileSavedAsAndItsThumbnailsOpenTheirFiles
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto band = [&window] { return window->findChild<FileWatcherView*>(); };
     const auto listed = [&window] { return StripNames(*window); };
     const auto selected = [&window] { return StripSelection(*window); };
-    const auto titled = [&](const char* name) {
-        return window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 ") + QString::fromLatin1(name);
-    };
-    // A click on the band's thumbnail of the file, as the mouse makes it.
+    const auto titled = [&](const char* name) { return Titled(*window, name); };
     const auto clickThumbnail = [&](const char* name) {
-        QListView* list = band()->PreviewView();
-        for (int row = 0; row < list->model()->rowCount(); ++row) {
-            const QModelIndex index = list->model()->index(row, 0);
-            if (QFileInfo(index.data(ModelFilePreview::PathRole).toString()).fileName() ==
-                QLatin1String(name)) {
-                list->scrollTo(index);
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                  list->visualRect(index).center());
-                return;
-            }
-        }
-        ADD_FAILURE() << "No thumbnail of " << name;
+        if (!ClickThumbnail(*window, name))
+            ADD_FAILURE() << "No thumbnail of " << name;
     };
     const auto saveAs = [&](const QString& path) { SaveAsThroughTheDialog(scenario, *window, path); };
     const auto describe = [&] {
@@ -564,6 +573,79 @@ TEST_F(EndToEnd, TheFilmStripListsWhatItsFolderHoldsInNameOrder)
 
     EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
     EXPECT_TRUE(scenario.boxes.empty()) << scenario.boxes.front();
+}
+
+// A large photo opened from the film strip is read on threads: after the question about the edited
+// photo, the click returns at once with the edited photo still open under a busy cursor, and the window
+// answers meanwhile; a second thumbnail clicked meanwhile waits for the first open and opens next. Both
+// photos open whole, upright, and the busy cursor goes.
+TEST_F(EndToEnd, OpensALargePhotoFromTheFilmStripWhileTheWindowAnswers)
+{
+    const QDir home(m_home.path());
+    ASSERT_TRUE(QuadrantPhoto::Write(home.filePath(QStringLiteral("large.jpg")), 6000, 4000));
+    ASSERT_TRUE(QuadrantPhoto::Write(home.filePath(QStringLiteral("other.jpg"))));
+    // The two files after the photo in the strip, which the editor loads ahead of their clicks (not the
+    // large photo, which the strip wraps around to only after them).
+    for (const char* name : {"quiet1.jpg", "quiet2.jpg"}) {
+        QImage small(64, 48, QImage::Format_RGB32);
+        small.fill(Qt::darkGray);
+        ASSERT_TRUE(small.save(home.filePath(QString::fromLatin1(name)), "JPEG"));
+    }
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto busy = [] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    };
+    const auto width = [&] { return DocumentOf(*window) ? DocumentOf(*window)->GetFrameInfo().width : 0u; };
+    const auto describe = [&] {
+        return "title \"" + window->windowTitle().toStdString() + "\", width " + std::to_string(width()) +
+               ", busy " + std::to_string(busy()) + ", boxes " + std::to_string(scenario.boxes.size());
+    };
+    std::shared_ptr<IWorkspaceController> edited;
+    // The names the window's title shows after the question, in turn.
+    QStringList titles;
+
+    scenario.Add(
+        "the photo shows upright",
+        [&] {
+            return DocumentOf(*window) && ShowsTheUprightPhoto(*window) &&
+                   window->findChild<FileWatcherView*>();
+        },
+        [&] { DocumentOf(*window)->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
+    scenario.Add(
+        "the edit shows",
+        [&] { return EditingOf(*window)->HasUnsavedChanges() && ShowsTheGreyedPhoto(*window); },
+        [&] {
+            edited = DocumentOf(*window);
+            scenario.Expect(QStringLiteral("Discard"));
+            ASSERT_TRUE(ClickThumbnail(*window, "large.jpg"));
+        },
+        describe);
+    // Seen by the scenario's own timer: the window's event loop turns while the photo is read.
+    scenario.Add(
+        "the question answered, the large photo read while the edited one stays",
+        [&] { return scenario.boxes.size() == 1u && busy() && DocumentOf(*window) == edited; },
+        [&] {
+            EXPECT_FALSE(Titled(*window, "large.jpg"));
+            QObject::connect(window, &QWidget::windowTitleChanged, window, [&titles](const QString& title) {
+                titles << title.section(QChar(0x2013), 1).trimmed();
+            });
+            ASSERT_TRUE(ClickThumbnail(*window, "other.jpg"));
+        },
+        describe);
+    scenario.Add(
+        "then the photo clicked meanwhile, unedited, without a busy cursor",
+        [&] {
+            return Titled(*window, "other.jpg") && width() == 3000u && !busy() &&
+                   !EditingOf(*window)->HasUnsavedChanges() && ShowsTheUprightPhoto(*window);
+        },
+        [&] {
+            EXPECT_EQ(titles, QStringList({"large.jpg", "other.jpg"}));
+            QCoreApplication::exit(0);
+        },
+        describe);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
+    EXPECT_EQ(scenario.boxes.size(), 1u);
 }
 
 }  // namespace

@@ -5,12 +5,18 @@
 //
 // Scenarios: open, slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
 // auto-segmentation, hdr-lighting, adjust-automatically, effects-apply, border-apply, collage-apply,
-// denoise-intensity, denoise-drag, denoise-rerelease, restore, save, quit-after-open, quit-after-work. A step
-// that waits too long ends the process with an error line on standard error and a non-zero status.
+// denoise-intensity, denoise-drag, denoise-rerelease, restore, save, quit-after-open, quit-after-work,
+// film-strip-open. A step that waits too long ends the process with an error line on standard error and a
+// non-zero status.
 //
 // open: the opening alone. Figures: opening_stall_ms (the interface thread's longest stall from the main
 // window's first paint to the view's own copy of the photo on screen) and photo_after_first_paint_ms (the
 // time between the two).
+//
+// film-strip-open: a copy of the photo, put beside it where the film strip does not load it ahead (before
+// it in name order, with two small files after it), opened by a click on its thumbnail. Figures:
+// film_strip_open_stall_ms (the interface thread's longest stall from the click to the copy's own picture
+// on screen) and film_strip_photo_shown_ms (the time between the two).
 #include "BackgroundRemovalScenario.h"
 #include "EventLoopWatchdog.h"
 #include "FilterPreviewsScenario.h"
@@ -27,6 +33,9 @@
 #include <Tirvane/Engine/StartUp.h>
 #include <Tirvane/UI/MainWindow.h>
 
+#include <TirvaneUI/UI/FilmStrip/FileWatcherView.h>
+#include <TirvaneUI/UI/FilmStrip/ModelFilePreview.h>
+
 #include <BaseRuntime/Logging/Logging.h>
 
 #include <FormatInfo/Checksum/Crc32.h>
@@ -39,6 +48,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QListView>
+#include <QTest>
 #include <QTimer>
 
 #include <glog/logging.h>
@@ -204,6 +216,8 @@ private:
             auto* scenario = new SaveScenario(m_parts, m_steps, m_watchdog, m_answers, this);
             qApp->installEventFilter(scenario);
             scenario->Start();
+        } else if (m_scenario == "film-strip-open") {
+            OpenFromTheFilmStrip();
         } else if (Quits()) {
             (new QuitScenario(m_scenario == "quit-after-work", m_parts, m_steps, m_view, m_watchdog,
                               m_answers, this))
@@ -213,7 +227,78 @@ private:
         }
     }
 
+    // The thumbnail of the file in the film strip's band; invalid while the band does not list it.
+    QModelIndex Thumbnail(const QString& name) const
+    {
+        auto* band = m_window ? m_window->findChild<Zelbor::Tirvane::FileWatcherView*>() : nullptr;
+        QAbstractItemModel* model = band ? band->PreviewView()->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (QFileInfo(index.data(Zelbor::Tirvane::ModelFilePreview::PathRole).toString()).fileName() ==
+                name)
+                return index;
+        }
+        return QModelIndex();
+    }
+
+    void OpenFromTheFilmStrip()
+    {
+        using namespace Zelbor::Bench;
+        const std::shared_ptr<Zelbor::Tirvane::IWorkspaceController> shown =
+            m_window->GetWorkspaceController(false);
+        const QDir folder = QFileInfo(shown->GetFileName()).dir();
+        const QString copy = QStringLiteral("0-film-strip-open.jpg");
+        m_written = QStringList{folder.filePath(copy), folder.filePath(QStringLiteral("zz-film-strip-1.jpg")),
+                                folder.filePath(QStringLiteral("zz-film-strip-2.jpg"))};
+        for (const QString& file : m_written)
+            QFile::remove(file);
+        QImage small(64, 48, QImage::Format_RGB32);
+        small.fill(Qt::darkGray);
+        if (!QFile::copy(shown->GetFileName(), m_written[0]) || !small.save(m_written[1], "JPEG") ||
+            !small.save(m_written[2], "JPEG"))
+            GiveUp("the film strip's files cannot be written beside the photo");
+        m_steps.When(
+            "the film strip lists the copy",
+            [this, copy] {
+                return Thumbnail(copy).isValid() &&
+                       Thumbnail(QStringLiteral("zz-film-strip-2.jpg")).isValid();
+            },
+            [this, copy] {
+                // The strip's own loading ahead settles first.
+                m_steps.After(1000, [this, copy] {
+                    auto* band = m_window->findChild<Zelbor::Tirvane::FileWatcherView*>();
+                    QListView* list = band->PreviewView();
+                    const QModelIndex index = Thumbnail(copy);
+                    list->scrollTo(index);
+                    const int before = m_view.pictures;
+                    m_opening.Start();
+                    const Clock::time_point clicked = Clock::now();
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      list->visualRect(index).center());
+                    m_steps.When(
+                        "the copy's picture on screen",
+                        [this, before, copy] {
+                            const auto open = m_window->GetWorkspaceController(false);
+                            return open && QFileInfo(open->GetFileName()).fileName() == copy &&
+                                   m_view.pictures > before && m_parts.Canvas() &&
+                                   m_parts.Canvas()->GetCurrentFrame() &&
+                                   m_parts.Canvas()->GetCurrentFrame()->GetFrameInfo()->width ==
+                                       open->GetFrameInfo().width;
+                        },
+                        [this, clicked] {
+                            PrintFigure("film_strip_open_stall_ms", m_opening.LongestMs());
+                            PrintFigure("film_strip_photo_shown_ms", MsBetween(clicked, m_view.lastPicture));
+                            for (const QString& file : m_written)
+                                QFile::remove(file);
+                            QTimer::singleShot(100, this, [] { Finish(); });
+                        });
+                });
+            });
+    }
+
     std::string m_scenario;
+    // The files the film strip scenario wrote beside the photo.
+    QStringList m_written;
     Zelbor::Tirvane::MainWindow* m_window = nullptr;
     Zelbor::Bench::WindowParts m_parts;
     Zelbor::Bench::ScenarioSteps m_steps;

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -205,6 +207,44 @@ TEST(ProgressViewsTest, TextureFramesRunBackwardsWithANegativeDirection)
     dialog.SetDirection(1);
     dialog.SetFrame(5);
     EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("/bar_5.png")));
+}
+
+// Every document gets a progress bar of its own: the frames of a texture are written by the first bar
+// that shows it and shown by the later ones as they are. A texture of the same name elsewhere has frames
+// of its own.
+TEST(ProgressViewsTest, TheFramesOfATextureAreWrittenOnce)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("other")));
+    const QString texture = folder.filePath(QStringLiteral("bar.png"));
+    const QString sameName = folder.filePath(QStringLiteral("other/bar.png"));
+    QImage image(20, 4, QImage::Format_ARGB32);
+    image.fill(qRgb(30, 120, 200));
+    ASSERT_TRUE(image.save(texture));
+    image.fill(qRgb(200, 120, 30));
+    ASSERT_TRUE(image.save(sameName));
+
+    QString written;
+    {
+        ProgressBar first;
+        first.SetTexture(texture);
+        written = first.TexturePath().arg(3);
+    }
+    ASSERT_TRUE(QFileInfo::exists(written));
+    // Marked, so that a frame written again shows.
+    QImage marked(20, 4, QImage::Format_ARGB32);
+    marked.fill(qRgb(0, 0, 0));
+    ASSERT_TRUE(marked.save(written, "png"));
+
+    ProgressBar second;
+    second.SetTexture(texture);
+    EXPECT_EQ(second.TexturePath().arg(3), written);
+    EXPECT_EQ(QImage(written).pixel(0, 0), qRgb(0, 0, 0)) << "the frames were written again";
+
+    ProgressBar other;
+    other.SetTexture(sameName);
+    EXPECT_NE(other.TexturePath().arg(3), written);
+    EXPECT_EQ(QImage(other.TexturePath().arg(3)).pixel(0, 0), qRgb(200, 120, 30));
 }
 
 TEST(ProgressViewsTest, BothViewsTakeTheToolNameOfTheCurrentTool)

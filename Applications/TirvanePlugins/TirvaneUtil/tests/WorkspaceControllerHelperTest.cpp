@@ -281,6 +281,38 @@ TEST_F(WorkspaceControllerHelperTest, AFileReadAheadShowsItsEarlyPictureWhenOpen
     }
 }
 
+// A picture of more than eight megapixels is read on threads once the unsaved-changes question is
+// answered (once): the request returns at once, the current document staying under a busy cursor; the
+// early picture goes out once decoded, not again with the document. Another file asked for meanwhile
+// waits and opens next.
+TEST_F(WorkspaceControllerHelperTest, ALargePictureIsReadBeforeItsDocumentWhileTheEventLoopRuns)
+{
+    OpenClean("first");
+    const std::shared_ptr<IWorkspaceController> first = m_bus.Current();
+    first->GetTirvaneDrawer()->ApplyEffectsSettings(Vibrance(60), {});
+    ASSERT_TRUE(first->HasChanged());
+    QImage image(4000, 2500, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    const QString large = m_folder.filePath(QStringLiteral("images/large.jpg"));
+    ASSERT_TRUE(image.save(large, "JPG", 90));
+    m_bus.events.clear();
+    const int questions = m_window.questions;
+
+    emit m_bus.openFile(large);
+    EXPECT_EQ(m_window.questions, questions + 1);
+    EXPECT_EQ(m_bus.Current(), first);
+    EXPECT_TRUE(m_bus.events.empty() || m_bus.events == Events{"preview:4000x2500"});
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    emit m_bus.openFile(QString::fromStdString(Image("next")));
+
+    ASSERT_TRUE(WaitFor([this] { return m_bus.events.size() == 5; }));
+    EXPECT_EQ(m_bus.events, (Events{"preview:4000x2500", "before", "after:large", "before", "after:next"}));
+    // One question for each file: not again for the discarded changes.
+    EXPECT_EQ(m_window.questions, questions + 2);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 // Requests that arrive while an open runs (here from inside its unsaved-changes question) wait; only the
 // last of them is opened, once, from the event loop.
 TEST_F(WorkspaceControllerHelperTest, OpensDuringAnOpenCollapseToTheLast)
@@ -397,6 +429,8 @@ TEST_F(WorkspaceControllerHelperTest, AFileThatFailsToOpenIsReportedAndKeepsTheO
         fallBack.OnAddFileToOpen({Image("previous"), broken.toStdString(), Image("after")}, 2, 1);
 
         emit m_bus.openFile(broken);
+        // A header that claims a large picture has the file read on threads first.
+        WaitFor([this] { return m_bus.events.size() >= 3; });
         EXPECT_EQ(m_bus.events, (Events{"before", "after:previous", "throw"}));
         ASSERT_EQ(m_bus.thrown.size(), 1u);
         EXPECT_EQ(m_bus.thrown[0].code, DovizIded::OpenFileError);

@@ -101,6 +101,31 @@ void ImageReadAhead::WaitUntilRead() const
         m_job->Wait();
 }
 
+bool ImageReadAhead::IsRead() const
+{
+    return !m_job || m_job->IsDone();
+}
+
+SP<Proc::IDataVideo> ImageReadAhead::EarlyPicture(std::uint32_t& width, std::uint32_t& height) const
+{
+    width = 0;
+    height = 0;
+    if (!m_job)
+        return nullptr;
+    const ImageLoader::ReducedPicture picture = m_job->EarlyPicture();
+    if (!picture.frame)
+        return nullptr;
+    width = picture.width;
+    height = picture.height;
+    return picture.frame;
+}
+
+void ImageReadAhead::WaitForEarlyPicture() const
+{
+    if (m_job)
+        m_job->WaitForEarlyPicture();
+}
+
 void ImageReadAhead::Begin(const std::string& filePath, std::uint32_t previewWidth,
                            std::uint32_t previewHeight)
 {

@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -82,6 +83,46 @@ void ReadAheadJob::Wait()
         m_whole.wait();
 }
 
+bool ReadAheadJob::IsDone()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto ready = [](const auto& future) {
+        return !future.valid() || future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    return m_taken || (ready(m_preview) && ready(m_whole));
+}
+
+ImageLoader::ReducedPicture ReadAheadJob::EarlyPicture()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_taken)
+        return ImageLoader::ReducedPicture();
+    if (m_upright)
+        return m_uprightPreview;
+    if (!m_preview.valid() || m_preview.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return ImageLoader::ReducedPicture();
+    ImageLoader::ReducedPicture picture = m_preview.get();
+    try {
+        ImageLoader::MakeUpright(picture);
+    } catch (...) {
+        LOG(WARNING) << "No early picture of " << m_path << ": " << DescribeCurrentException();
+        picture = ImageLoader::ReducedPicture();
+    }
+    std::promise<ImageLoader::ReducedPicture> upright;
+    upright.set_value(picture);
+    m_preview = upright.get_future();
+    m_uprightPreview = picture;
+    m_upright = true;
+    return picture;
+}
+
+void ReadAheadJob::WaitForEarlyPicture()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_taken && m_preview.valid())
+        m_preview.wait();
+}
+
 void ReadAheadJob::ReadWhole()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -105,6 +146,7 @@ bool ReadAheadJob::Take(const ioPath& path, std::future<ImageLoader::ReducedPict
     if (m_taken || path.utf8string() != m_path || !(StampOf(m_path) == m_stamp))
         return false;
     m_taken = true;
+    m_uprightPreview = ImageLoader::ReducedPicture();
     preview = std::move(m_preview);
     whole = std::move(m_whole);
     return true;

@@ -39,6 +39,15 @@ public:
 
     // Waits until the reading is done, unless it was handed over.
     void Wait();
+    // Whether the reading is done (the reduced picture and, once begun, the whole one), or was handed
+    // over; never waits.
+    bool IsDone();
+    // The reduced picture turned upright, once decoded and until handed over (no frame before, or when
+    // the file gives none), so that it can be shown while the whole picture is still being read; the
+    // open is handed the same picture. Needs the processing runtime; never waits for the decoding.
+    ImageLoader::ReducedPicture EarlyPicture();
+    // Waits until the reduced picture is decoded, unless it was handed over.
+    void WaitForEarlyPicture();
 
     // Whether this reads that file (UTF-8).
     bool IsOf(const std::string& path) const { return path == m_path; }
@@ -71,6 +80,9 @@ private:
     // Waited for in the destructor when not handed over (a future of std::async).
     std::future<ImageLoader::Result> m_whole;
     bool m_wholeBegun = false;
+    // The reduced picture once EarlyPicture turned it upright (m_preview then holds it too).
+    bool m_upright = false;
+    ImageLoader::ReducedPicture m_uprightPreview;
     std::mutex m_mutex;
     bool m_taken = false;
     std::thread m_thread;

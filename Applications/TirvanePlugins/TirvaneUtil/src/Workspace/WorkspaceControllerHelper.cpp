@@ -30,6 +30,8 @@
 
 #include <glog/logging.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
@@ -62,6 +64,9 @@ std::string Describe(const Zelbor::Exception& error)
     return error.what();
 }
 
+// How often an open looks whether its large picture is read.
+constexpr int READING_LOOK_MS = 10;
+
 }  // namespace WorkspaceControllerHelperDetail
 
 WorkspaceControllerHelper::WorkspaceControllerHelper(const Initializer& initializer)
@@ -88,7 +93,13 @@ WorkspaceControllerHelper::WorkspaceControllerHelper(const Initializer& initiali
     ObjectsConnector::registerEmitter(Workspace::IObjectsConnectorID::OPENING_PREVIEW, this,
                                       "2openingPreview (const QImage&, const QSize&)", false);
     connect(&m_provider, &WorkspaceControllerProvider::openingPreview, this,
-            &WorkspaceControllerHelper::openingPreview);
+            [this](const QImage& picture, const QSize& size) {
+                m_earlyPictureSent = true;
+                emit openingPreview(picture, size);
+            });
+    m_readingTimer = new QTimer(this);
+    m_readingTimer->setInterval(WorkspaceControllerHelperDetail::READING_LOOK_MS);
+    connect(m_readingTimer, &QTimer::timeout, this, &WorkspaceControllerHelper::ContinueReadingOpen);
     ObjectsConnector::registerReceiver(Channels::OPEN_FILE, this, "1AddFileToOpen(const QString&)", false);
     ObjectsConnector::registerReceiver(Channels::GET_WORKSPACE_CONTROLLER, this,
                                        "1OnGetWorkspaceController(std::weak_ptr<IWorkspaceController>&)",
@@ -117,6 +128,8 @@ WorkspaceControllerHelper::WorkspaceControllerHelper(const Initializer& initiali
 
 WorkspaceControllerHelper::~WorkspaceControllerHelper()
 {
+    if (m_reading)
+        QApplication::restoreOverrideCursor();
     try {
         if (m_statisticsHandler)
             m_statisticsHandler->close();
@@ -167,12 +180,12 @@ void WorkspaceControllerHelper::Guarded(const char* what, const std::function<vo
     }
 }
 
-void WorkspaceControllerHelper::ResetWorkspaceControllerImpl(const CreateStep& create, const CheckStep& check,
-                                                             const ioPath& path, bool logErrors)
+bool WorkspaceControllerHelper::ResetWorkspaceControllerImpl(const CreateStep& create, const CheckStep& check,
+                                                             const ioPath& path, bool logErrors, bool asked)
 {
     if (!m_window) {
         LOG(WARNING) << "The document cannot change before the editing window is bound";
-        return;
+        return false;
     }
     bool announced = false;
     bool created = false;
@@ -182,8 +195,8 @@ void WorkspaceControllerHelper::ResetWorkspaceControllerImpl(const CreateStep& c
     std::string description;
     try {
         check();
-        if (!m_window->DiscardUnsavedChanges())
-            return;
+        if (!asked && !m_window->DiscardUnsavedChanges())
+            return false;
         emit beforeWorkspaceControllerReset();
         announced = true;
         m_openingFile.clear();
@@ -217,7 +230,7 @@ void WorkspaceControllerHelper::ResetWorkspaceControllerImpl(const CreateStep& c
             m_window->SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
             emit workspacecontrollerEmpty();
         }
-        return;
+        return true;
     }
     m_openingFile.clear();
     if (m_controller && !created) {
@@ -231,7 +244,7 @@ void WorkspaceControllerHelper::ResetWorkspaceControllerImpl(const CreateStep& c
         }
         if (report)
             ReportFailure(description, path);
-        return;
+        return announced;
     }
     // No document was open, or the new one could not be handed on: the window goes without one.
     if (report)
@@ -239,13 +252,14 @@ void WorkspaceControllerHelper::ResetWorkspaceControllerImpl(const CreateStep& c
     m_controller.reset();
     m_window->SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
     emit workspacecontrollerEmpty();
+    return true;
 }
 
-void WorkspaceControllerHelper::ResetWorkspaceController(const ioPath& path, const std::string& sessionId,
-                                                         bool allowEmpty)
+bool WorkspaceControllerHelper::ResetWorkspaceController(const ioPath& path, const std::string& sessionId,
+                                                         bool allowEmpty, bool asked)
 {
     const bool empty = path.empty() && sessionId.empty();
-    ResetWorkspaceControllerImpl(
+    return ResetWorkspaceControllerImpl(
         [this, &path, &sessionId, empty]() -> std::shared_ptr<IWorkspaceController> {
             if (empty)
                 return nullptr;
@@ -258,7 +272,7 @@ void WorkspaceControllerHelper::ResetWorkspaceController(const ioPath& path, con
             if (empty && !allowEmpty)
                 throw std::exception();
         },
-        path, false);
+        path, false, asked);
 }
 
 void WorkspaceControllerHelper::ResetWorkspaceControllerWithImageImpl(const QPixmap& pixmap,
@@ -293,11 +307,95 @@ void WorkspaceControllerHelper::AddFileToOpen(const QString& path)
         m_queuedPath = path;
         return;
     }
+    const ioPath file = ioPath().innerFrom(path);
+    if (m_window && m_provider.IsLargeUncachedPicture(file)) {
+        BeginReadingOpen(file);
+        return;
+    }
     {
         const WorkspaceControllerHelperDetail::BusyScope busy(m_opening);
-        Guarded("error open file",
-                [this, &path] { ResetWorkspaceController(ioPath().innerFrom(path), std::string(), true); });
+        Guarded("error open file", [this, &file] { ResetWorkspaceController(file, std::string(), true); });
     }
+    EndOpen();
+}
+
+void WorkspaceControllerHelper::BeginReadingOpen(const ioPath& path)
+{
+    m_opening = true;
+    bool discarded = false;
+    bool go = false;
+    Guarded("error open file", [&] {
+        go = m_window->DiscardUnsavedChanges();
+        // The changes the user chose to lose are lost once the document is replaced: not asked again.
+        discarded = go && m_controller && m_controller->HasChanged();
+        if (!go)
+            return;
+        m_earlyPictureSent = false;
+        if (!m_provider.HasReadAheadOf(path))
+            m_provider.ReadAhead(path);
+        if (!m_provider.HasReadAhead()) {
+            // Nothing is read ahead (no processing runtime yet): opened at once.
+            go = false;
+            ResetWorkspaceController(path, std::string(), true, discarded);
+        }
+    });
+    if (!go) {
+        m_opening = false;
+        EndOpen();
+        return;
+    }
+    m_reading = std::make_unique<ReadingOpen>();
+    m_reading->path = path;
+    m_reading->asked = discarded;
+    m_reading->document = m_controller;
+    QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    m_readingTimer->start();
+    // The early picture may be read already (the file named on the command line is read from the start):
+    // it shows now, the document is made on a later turn of the event loop, apart from the window's paint.
+    // A window without a document has nothing else to show: it waits for the early picture, a short
+    // decoding begun before, rather than for turns of an event loop that the start keeps busy.
+    m_provider.SendReadAheadEarlyPicture(!m_controller);
+}
+
+void WorkspaceControllerHelper::ContinueReadingOpen()
+{
+    // The early picture's paint may run the event loop a moment.
+    if (!m_reading || m_continuing)
+        return;
+    const WorkspaceControllerHelperDetail::BusyScope continuing(m_continuing);
+    const bool replaced = m_controller != m_reading->document;
+    if (!replaced)
+        m_provider.SendReadAheadEarlyPicture();
+    if (!m_provider.IsReadAheadDone())
+        return;
+    m_readingTimer->stop();
+    const std::unique_ptr<ReadingOpen> reading = std::move(m_reading);
+    QApplication::restoreOverrideCursor();
+    if (replaced || m_controller != reading->document) {
+        // Another document came meanwhile: it stays, without the tool asked for the file's.
+        m_provider.DropReadAhead();
+        m_pendingTool.clear();
+    } else {
+        bool told = true;
+        Guarded("error open file",
+                [&] { told = ResetWorkspaceController(reading->path, std::string(), true, reading->asked); });
+        if (!told) {
+            // Kept by the question's Cancel: the view shows the document again instead of the early picture.
+            m_provider.DropReadAhead();
+            if (m_earlyPictureSent && m_window)
+                m_window->SetWorkspaceController(m_controller);
+        }
+    }
+    m_opening = false;
+    EndOpen();
+}
+
+void WorkspaceControllerHelper::EndOpen()
+{
+    if (m_opening)
+        return;
+    if (!m_pendingTool.empty())
+        ActivateTool(std::exchange(m_pendingTool, std::string()));
     const QString next = std::exchange(m_queuedPath, QString());
     if (!next.isEmpty())
         QTimer::singleShot(0, this, [this, next] { AddFileToOpen(next); });
@@ -318,6 +416,11 @@ void WorkspaceControllerHelper::RestoreSession(const ioPath& path, const std::st
 
 void WorkspaceControllerHelper::ActivateTool(const std::string& toolID)
 {
+    // For the document being opened.
+    if (m_reading) {
+        m_pendingTool = toolID;
+        return;
+    }
     const int id = DovizIded::IToolsId::GetToolID(toolID);
     if (id != -1)
         emit activateToolById(id, 0);

@@ -40,6 +40,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSize>
@@ -337,27 +338,27 @@ SP<DovizIded::IDovizIded> WorkspaceControllerProvider::CreateCoreImpl(const ioPa
     initializer.statisticsHandler = m_statisticsEventHandler;
     // A read-ahead serves the next open of the interface thread, of its file or not.
     std::shared_ptr<DovizIded::ImageReadAhead> readAhead;
-    if (QThread::currentThread() == thread())
+    bool pictureSent = false;
+    if (QThread::currentThread() == thread()) {
         readAhead = std::exchange(m_readAhead, nullptr);
+        pictureSent = std::exchange(m_readAheadPictureSent, false);
+    }
     if (!pixmap.isNull()) {
         initializer.initialFrame = RudidUtil::ImageUtils::ImageToFrame(pixmap.toImage());
         initializer.imageSource = source;
     } else if (QThread::currentThread() == thread()) {
-        if (readAhead && GetPlatformFileName(readAhead->GetFilePath()) == normalized)
+        const bool ofThisFile = readAhead && GetPlatformFileName(readAhead->GetFilePath()) == normalized;
+        if (ofThisFile)
             initializer.readAhead = readAhead;
-        // The user waits for this one: an early picture of the screen's size shows meanwhile.
+        // The user waits for this one: an early picture of the screen's size shows meanwhile (unless it
+        // shows already, sent while the file was read).
         const QSize size = EarlyPictureSize();
-        if (!size.isEmpty()) {
+        if (!size.isEmpty() && !(ofThisFile && pictureSent)) {
             initializer.previewWidth = static_cast<std::uint32_t>(size.width());
             initializer.previewHeight = static_cast<std::uint32_t>(size.height());
             initializer.previewHandler = [this](const SP<Proc::IDataVideo>& preview, std::uint32_t width,
                                                 std::uint32_t height) {
-                QImage picture = Util::ImageUtils::FrameToImage(preview);
-                // The early picture of a JPEG file is opaque: seen as such, the pixmap that shows it
-                // shares these pixels rather than copying them to drop an alpha channel.
-                if (picture.format() == QImage::Format_ARGB32)
-                    picture.reinterpretAsFormat(QImage::Format_RGB32);
-                emit openingPreview(picture, QSize(static_cast<int>(width), static_cast<int>(height)));
+                SendEarlyPicture(preview, width, height);
             };
         }
     }
@@ -379,6 +380,7 @@ SP<DovizIded::IDovizIded> WorkspaceControllerProvider::CreateCoreImpl(const ioPa
 void WorkspaceControllerProvider::ReadAhead(const ioPath& path)
 {
     m_readAhead.reset();
+    m_readAheadPictureSent = false;
     const QSize size = EarlyPictureSize();
     m_readAhead = std::make_shared<DovizIded::ImageReadAhead>(
         path.utf8string(), static_cast<std::uint32_t>(std::max(0, size.width())),
@@ -399,6 +401,59 @@ void WorkspaceControllerProvider::BeginReadAhead(const ioPath& path)
 bool WorkspaceControllerProvider::HasReadAhead() const
 {
     return m_readAhead != nullptr;
+}
+
+bool WorkspaceControllerProvider::HasReadAheadOf(const ioPath& path) const
+{
+    return m_readAhead &&
+           GetPlatformFileName(m_readAhead->GetFilePath()) == GetPlatformFileName(path.utf8string());
+}
+
+bool WorkspaceControllerProvider::IsLargeUncachedPicture(const ioPath& path) const
+{
+    const QString file = path.innerTo<QString>();
+    if (file.isEmpty() || m_cache->Find(GetPlatformFileName(path.utf8string())))
+        return false;
+    const QSize size = QImageReader(file).size();
+    return size.isValid() && static_cast<std::int64_t>(size.width()) * size.height() > LARGE_PICTURE_PIXELS;
+}
+
+bool WorkspaceControllerProvider::IsReadAheadDone() const
+{
+    return !m_readAhead || m_readAhead->IsRead();
+}
+
+bool WorkspaceControllerProvider::SendReadAheadEarlyPicture(bool wait)
+{
+    if (!m_readAhead || m_readAheadPictureSent)
+        return true;
+    if (wait)
+        m_readAhead->WaitForEarlyPicture();
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const SP<Proc::IDataVideo> picture = m_readAhead->EarlyPicture(width, height);
+    if (!picture)
+        return m_readAhead->IsRead();
+    // Sent before the signal: a receiver's nested event loop may ask again.
+    m_readAheadPictureSent = true;
+    SendEarlyPicture(picture, width, height);
+    return true;
+}
+
+void WorkspaceControllerProvider::DropReadAhead()
+{
+    m_readAhead.reset();
+}
+
+void WorkspaceControllerProvider::SendEarlyPicture(const SP<Proc::IDataVideo>& frame, std::uint32_t width,
+                                                   std::uint32_t height)
+{
+    QImage picture = Util::ImageUtils::FrameToImage(frame);
+    // The early picture of a JPEG file is opaque: seen as such, the pixmap that shows it shares these
+    // pixels rather than copying them to drop an alpha channel.
+    if (picture.format() == QImage::Format_ARGB32)
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+    emit openingPreview(picture, QSize(static_cast<int>(width), static_cast<int>(height)));
 }
 
 void WorkspaceControllerProvider::MakeQueueForward(std::vector<std::string>& out,

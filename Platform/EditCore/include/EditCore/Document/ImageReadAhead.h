@@ -2,6 +2,10 @@
 
 #include <EditCore/EditCoreExport.h>
 
+#include <MediaCore/Frames/IDataVideo.h>
+
+#include <BaseRuntime/RefCount/SP.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +38,14 @@ public:
     bool IsReading() const;
     // Waits until what is read here is read (nothing when the open took it already).
     void WaitUntilRead() const;
+    // Whether what is read here is read (or the open took it); never waits.
+    bool IsRead() const;
+    // The early picture turned upright, once decoded and until the open takes the reading (null before,
+    // or when the file gives none), with the size of the whole picture it covers: shown while the whole
+    // picture is still being read. The open hands out the same picture. Never waits for the decoding.
+    SP<Proc::IDataVideo> EarlyPicture(std::uint32_t& width, std::uint32_t& height) const;
+    // Waits until the early picture is decoded (nothing when the open took the reading already).
+    void WaitForEarlyPicture() const;
 
     // Begins reading the file at once, before the processing runtime is up (the program's start, as soon
     // as the screen is known): the ImageReadAhead made later for the same file and preview size takes

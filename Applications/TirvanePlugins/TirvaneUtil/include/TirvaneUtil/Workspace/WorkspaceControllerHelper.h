@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,10 @@ class StatisticsEventHandler;
 // Interface thread only: an open request that arrives from another thread is posted to it first. One
 // open by path runs at a time; a path that arrives meanwhile (also from a nested event loop of a modal
 // dialog) waits, replacing any path that waited before, and is opened from the event loop afterwards.
+// A large picture (WorkspaceControllerProvider::IsLargeUncachedPicture) is read on threads before its
+// document is made: once the question about unsaved changes is answered, the window answers meanwhile
+// under a busy cursor and shows the early picture once decoded; a document that replaced the current one
+// meanwhile (a dropped or pasted picture, a close) wins, and the read picture is dropped.
 class TIRVANEUTIL_EXPORT WorkspaceControllerHelper : public QObject
 {
     Q_OBJECT
@@ -68,12 +73,16 @@ public:
     void RestoreSession(const ioPath& path, const std::string& sessionId);
     // Opens the file (with the session, when given) as the new current document; with both empty it
     // closes the document when allowEmpty, else it is a failure.
-    void ResetWorkspaceController(const ioPath& path, const std::string& sessionId, bool allowEmpty);
+    // With asked, the question about unsaved changes was answered already. False as the reset flow's.
+    bool ResetWorkspaceController(const ioPath& path, const std::string& sessionId, bool allowEmpty,
+                                  bool asked = false);
     // The reset flow. The path only describes a failure; logErrors logs failures and keeps the editing
     // core's own refusals off THROW. A document that cannot be made leaves the open one current (handed
     // to the window again once the reset was announced); only without one does the window go empty.
-    void ResetWorkspaceControllerImpl(const CreateStep& create, const CheckStep& check, const ioPath& path,
-                                      bool logErrors);
+    // False when it ended before the reset was announced (no window, a request refused, the question
+    // answered with Cancel), nothing told to anyone.
+    bool ResetWorkspaceControllerImpl(const CreateStep& create, const CheckStep& check, const ioPath& path,
+                                      bool logErrors, bool asked = false);
     void ResetWorkspaceControllerWithImageImpl(const QPixmap& pixmap, DovizIded::ImageSource source);
 
 signals:
@@ -99,6 +108,23 @@ public slots:
     void CloseWorkspaceController();
 
 private:
+    // An open by path whose large picture is being read before its document is made.
+    struct ReadingOpen
+    {
+        ioPath path;
+        // The question about unsaved changes was answered with Discard.
+        bool asked = false;
+        // The document current when the question was answered.
+        std::shared_ptr<IWorkspaceController> document;
+    };
+
+    // Asks about unsaved changes, then reads the large picture of the file on threads; the open goes on
+    // in ContinueReadingOpen once it is read.
+    void BeginReadingOpen(const ioPath& path);
+    // Shows the early picture once decoded and, once the whole picture is read, makes the document.
+    void ContinueReadingOpen();
+    // Ends an open by path: a tool asked for meanwhile is chosen, the path that waited is opened next.
+    void EndOpen();
     void ReportFailure(const std::string& description, const ioPath& path);
     // Runs a request, reporting what escapes it.
     void Guarded(const char* what, const std::function<void()>& request);
@@ -116,6 +142,14 @@ private:
     // An open by path is running; and the path that waits for it to end.
     bool m_opening = false;
     QString m_queuedPath;
+    // The open whose picture is being read, the timer that looks at the reading, and the tool to choose
+    // once it is open.
+    std::unique_ptr<ReadingOpen> m_reading;
+    QTimer* m_readingTimer = nullptr;
+    bool m_continuing = false;
+    std::string m_pendingTool;
+    // An early picture of the file being opened went to the view.
+    bool m_earlyPictureSent = false;
 };
 
 }  // namespace Tirvane

@@ -81,6 +81,21 @@ public:
     static void BeginReadAhead(const ioPath& path);
     // Whether a read-ahead waits for its open.
     bool HasReadAhead() const;
+    // Whether a read-ahead of that file waits for its open.
+    bool HasReadAheadOf(const ioPath& path) const;
+    // Whether the open of the file would decode a picture of more than LARGE_PICTURE_PIXELS, not cached:
+    // an open that the user would otherwise wait for with the window frozen. Reads the file's header only.
+    bool IsLargeUncachedPicture(const ioPath& path) const;
+    // Whether the read-ahead's reading is done (or there is none); never waits.
+    bool IsReadAheadDone() const;
+    // Sends the read-ahead's early picture over openingPreview once it is decoded (with wait, waiting for
+    // its decoding): true once sent (now or before), or when there is none to wait for.
+    bool SendReadAheadEarlyPicture(bool wait = false);
+    // Ends the read-ahead that no open takes (without waiting once IsReadAheadDone).
+    void DropReadAhead();
+
+    // Pictures larger than this are read on threads before their open, the window answering meanwhile.
+    static constexpr std::int64_t LARGE_PICTURE_PIXELS = 8000000;
     // Whether the cached document of the path would be handed out again rather than made anew.
     bool CheckCachedCore(const SP<DovizIded::IDovizIded>& document, const std::string& path) const;
 
@@ -138,6 +153,8 @@ private:
 
     void UpdateThread();
     void SendOpenStatistics(const SP<DovizIded::IDovizIded>& document, const std::string& sessionName) const;
+    // Sends an early picture of the file being opened, of the whole picture's size, over openingPreview.
+    void SendEarlyPicture(const SP<Proc::IDataVideo>& frame, std::uint32_t width, std::uint32_t height);
 
     const bool m_keepEditedDocuments;
     DovizIded::IStatisticsEventHandler* const m_statisticsEventHandler;
@@ -157,6 +174,8 @@ private:
     std::atomic<std::uint64_t> m_currentDocumentSize{0};
     // The file read ahead of its open; the next open on the interface thread takes it.
     std::shared_ptr<DovizIded::ImageReadAhead> m_readAhead;
+    // Whether the read-ahead's early picture went out already.
+    bool m_readAheadPictureSent = false;
     // The null picture the preload thread passes (made here, on the interface thread).
     const QPixmap m_noPicture;
 };

@@ -10,7 +10,9 @@
 #include <QtBridge/Bus/ObjectsConnector.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
@@ -25,6 +27,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <map>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -46,6 +49,21 @@ QVariant FrameInterpolator(const int& start, const int& end, qreal progress)
     if (end <= 0)
         return end;
     return static_cast<int>(start + static_cast<double>(end) * progress);
+}
+
+// The animation frames of the textures, written once per texture and process, each texture's in a
+// folder of its own: every document gets a progress bar of its own, and writing them again held up the
+// interface thread at each open.
+struct TextureFrames
+{
+    QTemporaryDir folder;
+    std::map<QString, QString> folders;
+};
+
+TextureFrames& Frames()
+{
+    static TextureFrames frames;
+    return frames;
 }
 
 }  // namespace ProgressBarDetail
@@ -110,8 +128,7 @@ ProgressBar::ProgressBar(QWidget* parent, Qt::WindowFlags flags)
       m_animation(new QPropertyAnimation(this, "Frame")),
       m_descriptionUpdater(std::make_unique<DescriptionUpdater>(
           [this](const QString& text) { OnDescriptionChanged(text); },
-          ProgressBarDetail::DESCRIPTION_INTERVAL_MS, DescriptionUpdater::ByTimer)),
-      m_temporaryFolder(std::make_unique<QTemporaryDir>())
+          ProgressBarDetail::DESCRIPTION_INTERVAL_MS, DescriptionUpdater::ByTimer))
 {
     qRegisterMetaType<Core::NotifyEvent>("Core::NotifyEvent");
     SetupUi();
@@ -151,7 +168,7 @@ ProgressBar::ProgressBar(QWidget* parent, Qt::WindowFlags flags)
     connect(this, &ProgressBar::DurationChanged, this, [this] { m_animation->setDuration(m_duration); });
     connect(this, &ProgressBar::FramesChanged, this, [this] { m_animation->setEndValue(m_frames - 1); });
     connect(this, &ProgressBar::FrameChanged, this, &ProgressBar::OnFrameChanged);
-    if (m_temporaryFolder->isValid())
+    if (ProgressBarDetail::Frames().folder.isValid())
         connect(this, &ProgressBar::TextureChanged, this, &ProgressBar::OnTextureChanged);
 
     int id = -1;
@@ -275,7 +292,7 @@ void ProgressBar::SetAlignment(Qt::Alignment cancelAlignment, Qt::Alignment labe
 
 QString ProgressBar::TexturePath() const
 {
-    return m_temporaryFolder->path() + SEPARATOR + m_frameNameTemplate;
+    return m_framesFolder + SEPARATOR + m_frameNameTemplate;
 }
 
 void ProgressBar::OnCancelProgress()
@@ -339,9 +356,19 @@ void ProgressBar::OnTextureChanged()
     m_frameNameTemplate = parts.isEmpty() ? QString() : parts.last();
     m_frameNameTemplate.replace(QLatin1Char('.'), QStringLiteral("_%1."));
 
+    ProgressBarDetail::TextureFrames& frames = ProgressBarDetail::Frames();
+    const auto known = frames.folders.find(m_texture);
+    if (known != frames.folders.end()) {
+        m_framesFolder = known->second;
+        if (QFileInfo::exists(TexturePath().arg(0)))
+            return;
+    } else {
+        m_framesFolder = frames.folder.filePath(QString::number(frames.folders.size()));
+    }
     const QImage texture = QImage(m_texture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (texture.isNull())
+    if (texture.isNull() || !QDir().mkpath(m_framesFolder))
         return;
+    frames.folders[m_texture] = m_framesFolder;
     QImage frame = texture;
     QPainter painter(&frame);
     const int width = texture.width();

@@ -14,7 +14,6 @@
 class QLabel;
 class QProgressBar;
 class QPropertyAnimation;
-class QTemporaryDir;
 class QToolButton;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -145,7 +144,8 @@ private:
     QPropertyAnimation* m_animation = nullptr;
     std::unique_ptr<DescriptionUpdater> m_descriptionUpdater;
     bool m_cancelled = false;
-    std::unique_ptr<QTemporaryDir> m_temporaryFolder;
+    // The folder of the texture's frames (see OnTextureChanged).
+    QString m_framesFolder;
     QString m_frameNameTemplate;
 };
 
