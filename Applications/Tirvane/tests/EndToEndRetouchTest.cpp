@@ -407,14 +407,26 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
                 paint(0);
             },
             state);
+        // Whether the view shows skin where each stroke went, as the repair is made.
+        const auto viewShowsSkin = [&] {
+            const ViewShot shot(*ViewOf(*window));
+            for (const std::vector<QPointF>& stroke : one.strokes) {
+                const QPointF middle = (stroke.front() + stroke.back()) / 2.0;
+                if (!NearColour(shot.At(middle.x() / 900.0, middle.y() / 600.0), RETOUCH_SKIN))
+                    return false;
+            }
+            return true;
+        };
         for (std::size_t index = 1; index <= actions; ++index) {
             const bool last = index == actions;
             scenario.Add(
                 "stroke " + std::to_string(index) + " is a step and the page stays",
-                [&, index] {
+                [&, index, last] {
+                    // The view catches up with the step on a later turn of the loop than the document.
                     return position() == start + static_cast<int>(index) &&
                            RetouchButtonUsable(*window, "applyBtn") && pageOpen() &&
-                           EditEnabled(*window, QStringLiteral("Undo changes"));
+                           EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                           (!last || !one.check || viewShowsSkin());
                 },
                 [&, index, last] {
                     if (!last) {
