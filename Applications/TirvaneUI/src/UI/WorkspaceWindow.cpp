@@ -702,7 +702,6 @@ bool WorkspaceWindow::SaveImpl(SaveType type)
         LOG(INFO) << "A save is being written: the new one is ignored";
         return false;
     }
-
     const bool saved = (type == SaveAs ? BrowseToSaveFile() : SaveOverwrite()) == 0;
     // The save's question boxes may leave no window active (a display without a window manager gives
     // the focus back to none): the program's window takes the keyboard again, so that the shortcut

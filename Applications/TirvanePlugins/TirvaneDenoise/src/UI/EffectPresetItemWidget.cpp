@@ -214,7 +214,7 @@ void EffectPresetItemWidget::SetInfiniteProgress(bool infinite)
 
 bool EffectPresetItemWidget::IsRendering() const
 {
-    return m_progressBar->isVisible();
+    return !m_progressBar->isHidden();
 }
 
 void EffectPresetItemWidget::resizeEvent(QResizeEvent* event)
