@@ -6,6 +6,7 @@
 #include <opencv2/core/hal/hal.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -55,8 +56,11 @@ void AddRow(const float* __restrict from, float* __restrict sum)
 
 // The rows of a band of a plane's result: the sum of the thresholded transforms of every block that
 // covers them (the blocks starting up to BLOCK - 1 rows above the band are transformed here too), block
-// rows from the top, blocks of a row from the left, then divided by the number of blocks summed.
-void ShrinkBand(const cv::Mat& plane, cv::Mat& sums, const cv::Range& rows, float threshold)
+// rows from the top, blocks of a row from the left, then divided by the number of blocks summed. After
+// each row of blocks its share of the band's rows is told to rowsDone; false from it ends the band early
+// (its rows are then not the result) and the function returns false.
+bool ShrinkBand(const cv::Mat& plane, cv::Mat& sums, const cv::Range& rows, float threshold,
+                const DctShrinkage::RowsDone& rowsDone)
 {
     const int lastTop = plane.rows - BLOCK;
     const int lastLeft = plane.cols - BLOCK;
@@ -70,7 +74,11 @@ void ShrinkBand(const cv::Mat& plane, cv::Mat& sums, const cv::Range& rows, floa
     auto* backBytes = reinterpret_cast<uchar*>(back);
 
     sums.rowRange(rows).setTo(0.0f);
-    for (int top = std::max(0, rows.start - BLOCK + 1); top <= std::min(lastTop, rows.end - 1); ++top) {
+    const int firstTop = std::max(0, rows.start - BLOCK + 1);
+    const int endTop = std::min(lastTop, rows.end - 1) + 1;
+    const long long bandRows = rows.size();
+    const long long tops = std::max(1, endTop - firstTop);
+    for (int top = firstTop; top < endTop; ++top) {
         const int first = std::max(top, rows.start);
         const int end = std::min(top + BLOCK, rows.end);
         for (int left = 0; left <= lastLeft; ++left) {
@@ -83,6 +91,12 @@ void ShrinkBand(const cv::Mat& plane, cv::Mat& sums, const cv::Range& rows, floa
             for (int y = first; y < end; ++y)
                 AddRow(back + (y - top) * BLOCK, sums.ptr<float>(y) + left);
         }
+        if (rowsDone) {
+            const long long done = top - firstTop;
+            const int share = static_cast<int>(bandRows * (done + 1) / tops - bandRows * done / tops);
+            if (!rowsDone(share))
+                return false;
+        }
     }
 
     for (int y = rows.start; y < rows.end; ++y) {
@@ -91,40 +105,59 @@ void ShrinkBand(const cv::Mat& plane, cv::Mat& sums, const cv::Range& rows, floa
         for (int x = 0; x < plane.cols; ++x)
             sum[x] /= down * static_cast<float>(Cover(x, lastLeft));
     }
+    return true;
 }
 
 }  // namespace
 
-void DctShrinkage::Apply(const cv::Mat& source, cv::Mat& target, double sigma)
+long long DctShrinkage::RowsOfWork(const cv::Mat& source)
+{
+    if (source.rows < BLOCK || source.cols < BLOCK)
+        return 0;
+    return static_cast<long long>(source.rows) * source.channels();
+}
+
+bool DctShrinkage::Apply(const cv::Mat& source, cv::Mat& target, double sigma, const RowsDone& rowsDone)
 {
     CV_Assert(source.depth() == CV_8U && (source.channels() == 1 || source.channels() == 3));
     if (source.rows < BLOCK || source.cols < BLOCK) {
         source.copyTo(target);
-        return;
+        return true;
     }
     source.convertTo(m_image, CV_32F);
     if (source.channels() == 1) {
-        ShrinkPlane(m_image, sigma);
+        if (!ShrinkPlane(m_image, sigma, rowsDone))
+            return false;
     } else {
         const cv::Matx33f colours = Decorrelation();
         cv::transform(m_image, m_image, colours);
         cv::split(m_image, m_planes);
-        for (cv::Mat& plane : m_planes)
-            ShrinkPlane(plane, sigma);
+        for (cv::Mat& plane : m_planes) {
+            if (!ShrinkPlane(plane, sigma, rowsDone))
+                return false;
+        }
         cv::merge(m_planes, m_image);
         cv::transform(m_image, m_image, colours.inv());
     }
     m_image.convertTo(target, CV_8U);
+    return true;
 }
 
-void DctShrinkage::ShrinkPlane(cv::Mat& plane, double sigma)
+bool DctShrinkage::ShrinkPlane(cv::Mat& plane, double sigma, const RowsDone& rowsDone)
 {
     const float threshold = FloatThreshold(3.0 * sigma);
     m_sums.create(plane.size(), CV_32FC1);
-    ForEachBand(plane.rows, MIN_BAND_ROWS, 1,
-                [&](const cv::Range& rows) { ShrinkBand(plane, m_sums, rows, threshold); });
+    // Once a band was asked to end, the bands after it do not start.
+    std::atomic<bool> ended{false};
+    ForEachBand(plane.rows, MIN_BAND_ROWS, 1, [&](const cv::Range& rows) {
+        if (!ended.load() && !ShrinkBand(plane, m_sums, rows, threshold, rowsDone))
+            ended.store(true);
+    });
+    if (ended.load())
+        return false;
     // The result becomes the plane; the plane's pixels take the next plane's sums.
     std::swap(plane, m_sums);
+    return true;
 }
 
 void DctShrinkage::Release()

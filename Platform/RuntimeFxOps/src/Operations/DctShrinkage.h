@@ -2,6 +2,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <functional>
 #include <vector>
 
 namespace Zelbor {
@@ -22,17 +23,24 @@ class DctShrinkage
 {
 public:
     static constexpr int BLOCK = 16;
+    // Told, from the threads of the pool, of rows of a plane that are done (each plane's rows add up to its
+    // height); false asks the work to end.
+    using RowsDone = std::function<bool(int rows)>;
+
+    // The rows a run reports as done for a source: its rows for each plane.
+    static long long RowsOfWork(const cv::Mat& source);
 
     // source: 8-bit grey or blue-green-red, at least BLOCK pixels each way (smaller images are copied as
-    // they are); target is made of its size and type and may be source.
-    void Apply(const cv::Mat& source, cv::Mat& target, double sigma);
+    // they are); target is made of its size and type and may be source. Returns false, with target as it
+    // was, when rowsDone asked the work to end.
+    bool Apply(const cv::Mat& source, cv::Mat& target, double sigma, const RowsDone& rowsDone = nullptr);
 
     // Lets the work images go.
     void Release();
 
 private:
-    // One plane (32-bit float) in place.
-    void ShrinkPlane(cv::Mat& plane, double sigma);
+    // One plane (32-bit float) in place; false when asked to end.
+    bool ShrinkPlane(cv::Mat& plane, double sigma, const RowsDone& rowsDone);
 
     cv::Mat m_image;
     std::vector<cv::Mat> m_planes;

@@ -93,6 +93,12 @@ public:
     }
     // Before a step.
     void Next() { StopWhenAsked(); }
+    // Tells that work which heard the stop request ended the run.
+    [[noreturn]] void Stopped()
+    {
+        m_progress.Notify(Core::NotifyStopped);
+        BOOST_THROW_EXCEPTION(AddStack(Proc::EffectStopped(std::string(m_what) + " was stopped")));
+    }
     // After a step.
     void Done() { m_progress.IncProgress(1); }
     void Finish()
@@ -104,10 +110,8 @@ public:
 private:
     void StopWhenAsked()
     {
-        if (!m_progress.CheckForStop())
-            return;
-        m_progress.Notify(Core::NotifyStopped);
-        BOOST_THROW_EXCEPTION(AddStack(Proc::EffectStopped(std::string(m_what) + " was stopped")));
+        if (m_progress.CheckForStop())
+            Stopped();
     }
 
     Core::IProgressController& m_progress;
@@ -180,7 +184,8 @@ protected:
 
 // Shrinkage of the discrete cosine transform over sliding blocks (OpenCV's xphoto::dctDenoising, through
 // DctShrinkage, which needs a few copies of the picture where OpenCV needs a kilobyte a pixel); Sigma is
-// the expected noise deviation in 8-bit levels.
+// the expected noise deviation in 8-bit levels. Its progress goes by rows of blocks of each plane; stopped,
+// it leaves the frame as it was and throws EffectStopped.
 class DenoiseDct : public OperationOneInput<SettingsEffectDenoiseDct>
 {
 public:
@@ -196,11 +201,22 @@ protected:
         if (sigma <= 0.0)
             return;
         // The transform works on blocks of 16 pixels: smaller images are left as they are.
-        DenoiseColours(*frame, true, [this, sigma](const cv::Mat& colours, cv::Mat& result) {
-            m_shrinkage.Apply(colours, result, sigma);
+        Core::IProgressController& progress = *GetProgressController();
+        DenoiseColours(*frame, true, [&](const cv::Mat& colours, cv::Mat& result) {
+            ProgressSteps steps(progress, std::max(1LL, DctShrinkage::RowsOfWork(colours)),
+                                "The DCT denoise");
+            const bool done = m_shrinkage.Apply(colours, result, sigma, [&progress](int rows) {
+                progress.IncProgress(rows);
+                return !progress.CheckForStop();
+            });
+            // A stopped run lets its work images go too.
+            if (!done || FrameSize(*frame).area() > static_cast<int>(KEPT_WORK_PIXELS))
+                m_shrinkage.Release();
+            if (!done)
+                steps.Stopped();
+            // The result is written: a stop asked now comes too late to keep the frame as it was.
+            progress.Notify(Core::NotifyFinished);
         });
-        if (FrameSize(*frame).area() > static_cast<int>(KEPT_WORK_PIXELS))
-            m_shrinkage.Release();
     }
 
 private:
@@ -244,6 +260,18 @@ void Shrink(cv::Mat& detail, float threshold)
     cv::multiply(detail, kept, detail);
 }
 
+// The levels that ShrinkChannel runs on a channel whose smaller side is extent: those before the first
+// whose kernel spans the image or whose threshold is below SMALLEST_THRESHOLD.
+int LevelsRun(int extent, int depth, double strength)
+{
+    if (strength <= 0.0)
+        return 0;
+    int level = 0;
+    while (level < depth && strength * LevelNoise(level) >= SMALLEST_THRESHOLD && 4 * (1 << level) < extent)
+        ++level;
+    return level;
+}
+
 // One channel (float, 8-bit levels) denoised by the stationary wavelet transform: at each level the
 // channel is smoothed by the dilated B3 spline (sepFilter2D), the difference is the level's detail,
 // which is shrunk (garrote) by strength times the deviation unit noise keeps at that level, and the channel
@@ -251,15 +279,13 @@ void Shrink(cv::Mat& detail, float threshold)
 // whose threshold is below SMALLEST_THRESHOLD, end the decomposition. Each level is a step of the run.
 void ShrinkChannel(cv::Mat& channel, int depth, double strength, ProgressSteps& steps)
 {
-    if (strength <= 0.0)
+    const int levels = LevelsRun(std::min(channel.rows, channel.cols), depth, strength);
+    if (levels == 0)
         return;
     cv::Mat smooth = channel;
     cv::Mat result = cv::Mat::zeros(channel.size(), CV_32F);
-    const int extent = std::min(channel.rows, channel.cols);
-    for (int level = 0; level < depth; ++level) {
+    for (int level = 0; level < levels; ++level) {
         const double threshold = strength * LevelNoise(level);
-        if (threshold < SMALLEST_THRESHOLD || 4 * (1 << level) >= extent)
-            break;
         steps.Next();
         const cv::Mat kernel = DilatedKernel(level);
         cv::Mat next;
@@ -297,8 +323,12 @@ protected:
             return;
         // The levels of each channel are the run's steps; the frame is written once all have run.
         DenoiseColours(*frame, true, [&](const cv::Mat& colours, cv::Mat& result) {
-            ProgressSteps steps(*GetProgressController(), static_cast<long long>(depth) * colours.channels(),
-                                "The wavelet denoise");
+            // The levels each channel runs are the steps: the bar fills as the work goes.
+            const int extent = std::min(colours.rows, colours.cols);
+            const long long levels = colours.channels() == 1 ? LevelsRun(extent, depth, luma)
+                                                             : LevelsRun(extent, depth, luma) +
+                                                                   2LL * LevelsRun(extent, depth, chroma);
+            ProgressSteps steps(*GetProgressController(), std::max(1LL, levels), "The wavelet denoise");
             if (colours.channels() == 1) {
                 cv::Mat channel;
                 colours.convertTo(channel, CV_32F);
@@ -323,9 +353,15 @@ protected:
     }
 };
 
+// The adaptive blur filters strips of at least this many rows, and a picture in this many strips at most.
+constexpr int BILATERAL_STRIP_ROWS = 64;
+constexpr int BILATERAL_STRIPS = 64;
+
 // The adaptive (bilateral) blur: OpenCV's bilateralFilter over a window of 2 × round(Radius) + 1 pixels,
 // with Radius as the spatial and Sigma as the colour deviation. A radius below half a pixel or a Sigma
-// near 0 leaves the frame as it is.
+// near 0 leaves the frame as it is. It runs strip by strip (each strip reads the real rows around it, so
+// every row gets what the whole picture gives it) with its progress reported; stopped, it leaves the frame
+// as it was and throws EffectStopped.
 class BlurAdaptive : public OperationOneInput<SettingsEffectBlurAdaptive>
 {
 public:
@@ -347,7 +383,20 @@ protected:
             return;
         // The filter reads its input while it writes: the result is a picture of its own.
         DenoiseColours(*frame, false, [&](const cv::Mat& colours, cv::Mat& result) {
-            cv::bilateralFilter(colours, result, diameter, sigmaColour, radius);
+            const int strips = std::clamp(colours.rows / BILATERAL_STRIP_ROWS, 1, BILATERAL_STRIPS);
+            ProgressSteps steps(*GetProgressController(), strips, "The adaptive blur");
+            result.create(colours.size(), colours.type());
+            for (int strip = 0; strip < strips; ++strip) {
+                steps.Next();
+                const int first = static_cast<int>(static_cast<long long>(colours.rows) * strip / strips);
+                const int end = static_cast<int>(static_cast<long long>(colours.rows) * (strip + 1) / strips);
+                // A strip of the picture borders on its real rows: the filter reads them as OpenCV does
+                // for the whole picture.
+                cv::Mat rows = result.rowRange(first, end);
+                cv::bilateralFilter(colours.rowRange(first, end), rows, diameter, sigmaColour, radius);
+                steps.Done();
+            }
+            steps.Finish();
         });
     }
 };
