@@ -95,6 +95,10 @@ public:
         real->SetProgressController(c);
     }
     void SetRenderStop(bool stop) override { real->SetRenderStop(stop); }
+    SP<Core::IProgressController> GetProgressController() const override
+    {
+        return real->GetProgressController();
+    }
     IScalableView* GetView() const override { return real->GetView(); }
     SP<DovizIded::IDovizIdedDrawer> GetTirvaneDrawer() const override
     {

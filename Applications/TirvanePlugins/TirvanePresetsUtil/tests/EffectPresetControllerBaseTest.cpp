@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <TirvaneUtil/Utils/DocumentWork.h>
+
+#include <QCoreApplication>
 #include <QUuid>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -146,6 +153,46 @@ TEST_F(EffectPresetControllerBaseTest, NothingIsAppliedWhileTheDrawerIsLocked)
     preset->SetApplied(true, true);
     EXPECT_TRUE(preset->IsApplied());
     EXPECT_EQ(document.Steps(), steps + 1);
+}
+
+// A preset chosen while the work of another renders is not lost: that render is asked to stop, and the
+// preset is applied once the work has ended, on the document as it is then. The same on the first apply
+// of a preset and on a second one chosen while the first still waits (the latest wins).
+TEST_F(EffectPresetControllerBaseTest, APresetChosenDuringTheWorkStopsItAndAppliesAfterIt)
+{
+    SP<TestPresetController> first = OnDocument(BLEND_INTENSITY, document);
+    SP<TestPresetController> second(new TestPresetController(*first));
+    second->Deserialize(Node(PresetRecord("B")));
+    const unsigned steps = document.Steps();
+    DocumentWork work;
+    first->SetWork(&work);
+    second->SetWork(&work);
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<bool> stops;
+    work.Run([released] { released.wait(); }, [&stops](bool stop) { stops.push_back(stop); });
+    ASSERT_TRUE(work.IsBusy());
+    first->OnCoreDrawerLock(true);
+    second->OnCoreDrawerLock(true);
+
+    first->SetApplied(true, true);
+    EXPECT_TRUE(first->IsApplied());
+    EXPECT_EQ(stops, std::vector<bool>{true});
+    first->SetApplied(false, true);
+    second->SetApplied(true, true);
+    EXPECT_TRUE(second->IsApplied());
+    EXPECT_EQ(document.Steps(), steps) << "nothing is applied while the work runs";
+
+    release.set_value();
+    for (int i = 0; i < 6000 && work.IsBusy(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(work.IsBusy());
+    EXPECT_EQ(stops, (std::vector<bool>{true, false}));
+    EXPECT_EQ(document.Steps(), steps + 1);
+    EXPECT_EQ(document.CurrentPackage().GetPresetId(), "B");
 }
 
 TEST_F(EffectPresetControllerBaseTest, WithoutADocument)

@@ -4,6 +4,7 @@
 #include <TirvanePresetsUtil/Settings/IntensitySettingsFactory.h>
 #include <TirvanePresetsUtil/Settings/SliderSetting.h>
 
+#include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 #include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
@@ -28,13 +29,17 @@ namespace {
 
 constexpr unsigned NO_INDEX = static_cast<unsigned>(-1);
 
-// The stop of an intensity's render: a later value released while it renders makes it unwanted, and the
-// document's render ends early without a step.
+// The stop of a preset's render: a later value or preset asked for while it renders makes it unwanted, and
+// the document's render ends early without a step. The request goes to the progress the render reports to,
+// taken now: by the time it is asked, another preset's button may have become the document's progress.
 DocumentWork::Stop RenderStop(const std::shared_ptr<IWorkspaceController>& document)
 {
     const std::weak_ptr<IWorkspaceController> weak = document;
-    return [weak](bool stop) {
-        if (const std::shared_ptr<IWorkspaceController> alive = weak.lock())
+    const SP<Core::IProgressController> progress = document->GetProgressController();
+    return [weak, progress](bool stop) {
+        if (auto* own = dynamic_cast<ProgressController*>(progress.get()))
+            own->SetStop(stop);
+        else if (const std::shared_ptr<IWorkspaceController> alive = weak.lock())
             alive->SetRenderStop(stop);
     };
 }
@@ -78,8 +83,34 @@ bool EffectPresetControllerBase::ApplySettingsOnProgress() const
 
 bool EffectPresetControllerBase::ApplyInternal()
 {
-    if (m_drawerLocked)
-        return false;
+    if (m_drawerLocked) {
+        // Chosen while the work of another preset renders: that render is no longer wanted (it stops and
+        // adds no step), and this preset is applied once it has ended, on the document as it is then.
+        if (!m_work || !m_work->IsBusy())
+            return false;
+        const QPointer<EffectPresetControllerBase> alive(this);
+        m_work->RunPrepared(
+            [alive]() -> DocumentWork::Job { return alive ? alive->PrepareApply() : DocumentWork::Job(); },
+            RenderStop(GetWorkspaceController(true)));
+        return true;
+    }
+    if (m_work) {
+        // The render of the whole photo runs on the work's thread; the frame of the new step tells the
+        // panel, which shows the preset the document ends with.
+        const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
+        m_work->Run(PrepareApply(), RenderStop(document));
+        return true;
+    }
+    PrepareApply()();
+    const SP<DovizIded::IDovizIdedDrawer> drawer = GetWorkspaceController(true)->GetTirvaneDrawer();
+    // The settings come back by value: keep them for as long as their package is read.
+    const DovizIded::SettingsCore after = drawer->GetSettingsCore(-1);
+    const DovizIded::EffectsSettingsPackage& now = after.GetEffectsSettings().GetPackage();
+    return now.GetName() == m_packageName && now.GetPresetId() == GetID();
+}
+
+DocumentWork::Job EffectPresetControllerBase::PrepareApply()
+{
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
     DovizIded::EffectsSettings settings;
@@ -107,20 +138,8 @@ bool EffectPresetControllerBase::ApplyInternal()
         package.SetIndex(static_cast<int>(base));
     Intensity().SaveValue(settings);
     m_painting = false;
-    if (m_work) {
-        // The render of the whole photo runs on the work's thread; the frame of the new step tells the
-        // panel, which shows the preset the document ends with.
-        m_work->Run([drawer, settings] { drawer->ApplyEffectsSettings(settings, {}); });
-        SetResetIndex(reset != NO_INDEX ? reset : base);
-        return true;
-    }
-    drawer->ApplyEffectsSettings(settings, {});
     SetResetIndex(reset != NO_INDEX ? reset : base);
-
-    // The settings come back by value: keep them for as long as their package is read.
-    const DovizIded::SettingsCore after = drawer->GetSettingsCore(-1);
-    const DovizIded::EffectsSettingsPackage& now = after.GetEffectsSettings().GetPackage();
-    return now.GetName() == m_packageName && now.GetPresetId() == GetID();
+    return [drawer, settings] { drawer->ApplyEffectsSettings(settings, {}); };
 }
 
 void EffectPresetControllerBase::ResetInternal()

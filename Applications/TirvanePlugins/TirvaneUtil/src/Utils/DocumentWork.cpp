@@ -45,8 +45,15 @@ void DocumentWork::Run(Job job, Stop stop)
 {
     if (!job)
         return;
+    RunPrepared([job = std::move(job)] { return job; }, std::move(stop));
+}
+
+void DocumentWork::RunPrepared(Prepare prepare, Stop stop)
+{
+    if (!prepare)
+        return;
     if (m_thread.joinable()) {
-        m_waiting = std::move(job);
+        m_waiting = std::move(prepare);
         m_waitingStop = std::move(stop);
         if (m_runningStop && !m_stopAsked) {
             m_stopAsked = true;
@@ -54,6 +61,9 @@ void DocumentWork::Run(Job job, Stop stop)
         }
         return;
     }
+    Job job = prepare();
+    if (!job)
+        return;
     SetBusy(true);
     Start(std::move(job), std::move(stop));
 }
@@ -107,13 +117,23 @@ void DocumentWork::Ended(unsigned job)
     m_thread.join();
     TakeBackStop();
     if (m_waiting) {
-        Job next = std::move(m_waiting);
+        Prepare prepare = std::move(m_waiting);
         Stop nextStop = std::move(m_waitingStop);
         m_waiting = nullptr;
         m_waitingStop = nullptr;
-        Start(std::move(next), std::move(nextStop));
-        emit jobEnded();
-        return;
+        // Made now, with the work before it over, on a document that no job holds.
+        Job next;
+        try {
+            next = prepare();
+        } catch (...) {
+            LOG(WARNING) << "A job waiting for the work could not be made: "
+                         << boost::current_exception_diagnostic_information();
+        }
+        if (next) {
+            Start(std::move(next), std::move(nextStop));
+            emit jobEnded();
+            return;
+        }
     }
     // The last job's end is told with the work no longer busy: a listener may use the document again.
     SetBusy(false);

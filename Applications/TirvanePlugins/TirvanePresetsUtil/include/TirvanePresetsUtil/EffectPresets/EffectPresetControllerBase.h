@@ -57,6 +57,8 @@ protected:
 
 private:
     void RegisterReceivers();
+    // Reads the document for the apply of the preset as it stands now and returns the apply itself.
+    DocumentWork::Job PrepareApply();
     // The effects and the painter of a change of the intensity to its current value; false when the
     // preset's intensity is of no kind that paints.
     bool MakeIntensityChange(DovizIded::EffectsSettings& settings,

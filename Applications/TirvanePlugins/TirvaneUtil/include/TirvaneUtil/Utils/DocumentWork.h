@@ -35,6 +35,9 @@ class TIRVANEUTIL_EXPORT DocumentWork : public QObject
 public:
     using Job = std::function<void()>;
     using Stop = std::function<void(bool stop)>;
+    // Makes a job on the interface thread just before it starts, when the work before it has ended (what
+    // the job needs of the document is read then); an empty job runs nothing.
+    using Prepare = std::function<Job()>;
 
     explicit DocumentWork(QObject* parent = nullptr);
     // Waits for the running job; a waiting one is dropped.
@@ -45,6 +48,9 @@ public:
     // Runs the job at once when no work runs, else puts it in the waiting place and asks the running job
     // to stop, when it brought a way to.
     void Run(Job job, Stop stop = nullptr);
+    // As Run, with the job made by prepare at its start: at once when no work runs, else once the running
+    // job has ended.
+    void RunPrepared(Prepare prepare, Stop stop = nullptr);
     // True from the first job's start to the last one's end.
     bool IsBusy() const { return m_busy; }
     // Drops a waiting job and waits for the running one; the busy state ends here. For a document that
@@ -65,7 +71,7 @@ private:
     void Ended(unsigned job);
     void SetBusy(bool busy);
 
-    Job m_waiting;
+    Prepare m_waiting;
     Stop m_waitingStop;
     // The running job's stop, and whether it was asked.
     Stop m_runningStop;

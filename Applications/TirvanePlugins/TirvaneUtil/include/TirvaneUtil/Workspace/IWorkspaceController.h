@@ -112,6 +112,8 @@ public:
     // takes that request back (false). A render that hears it ends early and adds no step; a controller
     // that cannot be stopped leaves the render to end.
     virtual void SetRenderStop(bool) {}
+    // The progress controller renders report to from now on (null when none was set).
+    virtual SP<Core::IProgressController> GetProgressController() const { return nullptr; }
     // A fresh path inside the document's session folder.
     virtual ioPath GenerateTemporaryFilePath() const = 0;
     virtual SP<Proc::IDataVideo> LoadSelection(const std::string& path, bool intoDocument) = 0;

@@ -82,6 +82,7 @@ public:
     void SaveSession() override;
     void SetProgressController(const SP<Core::IProgressController>& controller) override;
     void SetRenderStop(bool stop) override;
+    SP<Core::IProgressController> GetProgressController() const override { return m_progress; }
     ioPath GenerateTemporaryFilePath() const override;
     SP<Proc::IDataVideo> LoadSelection(const std::string& path, bool intoDocument) override;
     void SaveSelection(const std::string& path, const SP<Proc::IDataVideo>& selection) const override;
