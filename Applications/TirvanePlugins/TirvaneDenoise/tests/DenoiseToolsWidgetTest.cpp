@@ -49,6 +49,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -252,9 +253,10 @@ TEST_F(DenoiseToolsWidgetTest, ClickingAPresetAppliesOneStepThatUndoRemoves)
     EXPECT_FALSE(room.data(Model::AppliedRole).toBool());
 }
 
-// A preset renders off the interface thread: the click returns with the denoise running, and while it
-// runs the other presets are refused as while the core is busy; the one clicked lands as one step.
-TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndRefusesOtherPresetsMeanwhile)
+// A preset renders off the interface thread: the click returns with the denoise running. A preset clicked
+// while it runs is not lost: the running render is asked to stop and the one clicked lands after it, the
+// two as one step (the later takes the place of the earlier).
+TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndAPresetClickedMeanwhileFollowsIt)
 {
     Open(1200, 900);
     const QModelIndex room = Preset(ILLUMINATED_ROOM);
@@ -262,20 +264,21 @@ TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndRefusesOthe
     Button(room)->click();
     EXPECT_TRUE(m_panel->GetWork().IsBusy());
     Button(dusk)->click();
-    ASSERT_TRUE(WaitForSteps(1, LARGE_RENDER_MS));
+    EXPECT_TRUE(Button(dusk)->IsApplied()) << "the click is taken at once";
     ASSERT_TRUE(Testing::WaitForCondition(
-        [&] { return Button(room)->IsApplied() && !m_panel->GetWork().IsBusy(); }, LARGE_RENDER_MS));
-    EXPECT_FALSE(Button(dusk)->IsApplied());
+        [&] { return Button(dusk)->IsApplied() && Steps() == 1u && !m_panel->GetWork().IsBusy(); },
+        2 * LARGE_RENDER_MS));
+    EXPECT_FALSE(Button(room)->IsApplied());
     EXPECT_EQ(m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetPresetId(),
-              room.data(Model::IdRole).toString().toStdString());
-    EXPECT_EQ(m_document->statistics.Count(Statistics::NAME_DENOISE_APPLIED), 1u);
+              dusk.data(Model::IdRole).toString().toStdString());
+    EXPECT_EQ(m_document->statistics.Count(Statistics::NAME_DENOISE_APPLIED), 2u);
 
     // Once it has ended the next preset takes its place, again as one step.
-    Button(dusk)->click();
+    Button(room)->click();
     ASSERT_TRUE(Testing::WaitForCondition(
-        [&] { return Button(dusk)->IsApplied() && !m_panel->GetWork().IsBusy(); }, LARGE_RENDER_MS));
+        [&] { return Button(room)->IsApplied() && !m_panel->GetWork().IsBusy(); }, LARGE_RENDER_MS));
     EXPECT_EQ(Steps(), 1u);
-    EXPECT_FALSE(Button(room)->IsApplied());
+    EXPECT_FALSE(Button(dusk)->IsApplied());
 }
 
 // A preset's rendering, started by its click or by its intensity's release, shows its progress in a bar
@@ -477,8 +480,10 @@ TEST_F(DenoiseToolsWidgetTest, TheSliderPopupTunesThePresetItShows)
     EXPECT_EQ(Steps(), 1u) << "a drag renders nothing";
     EXPECT_TRUE(reset->isEnabled());
 
+    QSignalSpy menu(popup, &EffectPresetSettingsWidget::enableWindow);
     emit sliders[0]->valueChangeFinished();
     EXPECT_TRUE(popup->IsRunning());
+    EXPECT_EQ(menu.count(), 0) << "the render leaves the menu bar on";
     EXPECT_EQ(bar->value(), 0);
     EXPECT_FALSE(add->isEnabled());
     EXPECT_FALSE(sliders[0]->isEnabled());

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,45 @@ TEST(DocumentWorkTest, TheLastJobsEndIsToldWithTheWorkNoLongerBusy)
     jobs.Open();
     ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return busyAtEnds.size() == 2; }));
     EXPECT_EQ(busyAtEnds, (std::vector<bool>{true, false}));
+}
+
+// A prepared job asked for while another runs is made on the interface thread once that one has ended (it
+// reads the document as the earlier job left it), and asks the running job to stop; made when nothing
+// runs, it is made at once. An empty job runs nothing, and the busy state ends; a preparation that throws
+// is logged and runs nothing either.
+TEST(DocumentWorkTest, APreparedJobIsMadeOnTheInterfaceThreadOnceTheRunningOneHasEnded)
+{
+    DocumentWork work;
+    RecordedJobs jobs;
+    std::vector<bool> stops;
+    std::vector<std::string> made;
+    work.Run(jobs.Make(1), [&stops](bool stop) { stops.push_back(stop); });
+    work.RunPrepared([&]() -> DocumentWork::Job {
+        made.push_back(jobs.Ran().empty() ? "before the first ended" : "after the first ended");
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        return jobs.Make(2);
+    });
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(stops, std::vector<bool>{true});
+    jobs.Open();
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !work.IsBusy(); }));
+    EXPECT_EQ(made, std::vector<std::string>{"after the first ended"});
+    EXPECT_EQ(jobs.Ran(), (std::vector<int>{1, 2}));
+
+    bool ranEmpty = false;
+    work.RunPrepared([&]() -> DocumentWork::Job {
+        ranEmpty = true;
+        return nullptr;
+    });
+    EXPECT_TRUE(ranEmpty) << "made at once";
+    EXPECT_FALSE(work.IsBusy());
+
+    RecordedJobs more;
+    work.Run(more.Make(1));
+    work.RunPrepared([]() -> DocumentWork::Job { throw std::runtime_error("no document"); });
+    more.Open();
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !work.IsBusy(); }));
+    EXPECT_EQ(more.Ran(), std::vector<int>{1});
 }
 
 TEST(DocumentWorkTest, AJobThatThrowsEndsItsRunAndTheWaitingOneStillRuns)

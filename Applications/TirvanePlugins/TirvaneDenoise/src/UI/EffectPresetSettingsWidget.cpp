@@ -156,7 +156,8 @@ SP<Core::IProgressController> EffectPresetSettingsWidget::GetProgressController(
 void EffectPresetSettingsWidget::SetRunning(bool running)
 {
     m_running = running;
-    emit enableWindow(!running);
+    // The menu bar stays on: a click on File, Export or Save during the render is answered at once (the
+    // save waits for the work), and a render whose end this popup does not hear leaves no menu off.
     emit setFileDropEnabled(!running);
     m_ui->progressLabel->setVisible(running);
     m_ui->progressBar->setVisible(running);
