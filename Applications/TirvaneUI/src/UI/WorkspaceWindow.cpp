@@ -1,5 +1,7 @@
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
+#include "TempDirPaths.h"
+
 #include <TirvaneUI/IObjectsConnectorID.h>
 #include <TirvaneUI/Plugins/PluginsController.h>
 #include <TirvaneUI/UI/CopyPasteActions.h>
@@ -9,6 +11,7 @@
 #include <TirvaneUI/UI/Dialogs/SaveDialog.h>
 #include <TirvaneUI/UI/Dialogs/ShareDialog.h>
 #include <TirvaneUI/UI/FilmStrip/IBandVisibleController.h>
+#include <TirvaneUI/UI/SaveAfterWork.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
 
 #include <TirvaneUtil/UI/ExceptionUserDescription.h>
@@ -27,7 +30,6 @@
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 #include <TirvanePluginsInt/PropertyConstants.h>
-#include <TirvanePluginsInt/WorkspaceControllerFileNames.h>
 
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Settings/ISettingsManager.h>
@@ -113,6 +115,8 @@ WorkspaceWindow::WorkspaceWindow(QWidget* parent, Qt::WindowFlags flags)
     connect(this, &WorkspaceWindow::saveFileAfter, this, &WorkspaceWindow::OnFileSaved);
 
     RegisterOnBus();
+    // A save asked for while a tool's work runs waits for its end.
+    m_saveAfterWork = new SaveAfterWork(this, [this](int type) { type == SaveAs ? OnSaveAs() : OnSave(); });
 
     m_copyPasteActions = new CopyPasteActions(this, this);
     WorkspaceWidget::SetWorkspaceWindow(this);
@@ -170,18 +174,6 @@ void WorkspaceWindow::RegisterOnBus()
     ObjectsConnector::registerReceiver(Int::COMPARE_IS_ACTIVE, this,
                                        "1OnCompareIsActivated(bool, Tirvane::CompareType)", false);
     ObjectsConnector::registerReceiver(IObjectsConnectorID::SHARE_FILE, this, "1OnShareFile()", false);
-    ObjectsConnector::registerReceiver(Int::DOCUMENT_WORK_BUSY, this, "1OnDocumentWorkBusy(bool)", false);
-}
-
-void WorkspaceWindow::OnDocumentWorkBusy(bool busy)
-{
-    m_documentWorkBusy = busy;
-    if (busy || m_saveAfterWork < 0)
-        return;
-    // The save asked for during the work goes on once its end has been heard everywhere.
-    const int type = m_saveAfterWork;
-    m_saveAfterWork = -1;
-    QTimer::singleShot(0, this, [this, type] { type == SaveAs ? OnSaveAs() : OnSave(); });
 }
 
 QAction* WorkspaceWindow::GetAction(int mask) const
@@ -466,9 +458,6 @@ void WorkspaceWindow::keyReleaseEvent(QKeyEvent* event)
 
 namespace WorkspaceWindowFlows {
 
-// Free bytes a moved session must leave at its new place.
-constexpr std::uint64_t TEMP_DIR_RESERVE = 1073741824;
-
 // A save that wrote nothing, as the statistics count it (1 cancelled, 3 failed).
 void SendSaveResult(IWorkspaceController& document, int result)
 {
@@ -486,52 +475,6 @@ bool IsSameCompanionFile(const QString& first, const QString& second)
     const QString secondSuffix = QFileInfo(second).suffix();
     return firstSuffix.compare(secondSuffix, Qt::CaseInsensitive) == 0 &&
            first.left(first.size() - firstSuffix.size()) == second.left(second.size() - secondSuffix.size());
-}
-
-QString WithoutLastSeparator(QString path)
-{
-    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator())))
-        path.chop(1);
-    return path;
-}
-
-// The path with links and "." or ".." resolved as far as it exists, the rest appended as written, with
-// "/" as separator.
-QString ResolvedPath(const QString& path)
-{
-    QString existing = QDir::cleanPath(QDir::fromNativeSeparators(path));
-    QStringList missing;
-    while (!QFileInfo::exists(existing)) {
-        const QFileInfo info(existing);
-        if (info.path() == existing)
-            break;
-        missing.prepend(info.fileName());
-        existing = info.path();
-    }
-    QString resolved = QFileInfo(existing).canonicalFilePath();
-    if (resolved.isEmpty())
-        resolved = existing;
-    for (const QString& name : missing)
-        resolved += QLatin1Char('/') + name;
-    return QDir::cleanPath(resolved);
-}
-
-// Whether the resolved path is the folder or lies inside it.
-bool IsSameOrInside(const QString& path, const QString& folder)
-{
-    return path == folder ||
-           path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-}
-
-// Whether the session folder has no lock or one this program wrote.
-bool IsOwnOrFreeSession(const QString& sessionFolder)
-{
-    QFile lock(sessionFolder + WorkspaceControllerFileNames::LOCK_NAME);
-    if (!lock.exists())
-        return true;
-    if (!lock.open(QIODevice::ReadOnly))
-        return false;
-    return lock.readLine().trimmed() == QByteArray::number(QCoreApplication::applicationPid());
 }
 
 }  // namespace WorkspaceWindowFlows
@@ -568,7 +511,7 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
     // Otherwise the document has the last word: the news of an undo back to the saved step may still be on
     // its way, and an undo's own processing is no change to ask about.
     const bool changed = m_unsavedChanges && document->HasChanged();
-    if (!changed && !m_documentWorkBusy)
+    if (!changed && !m_saveAfterWork->IsWorkBusy())
         return true;
 
     Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),
@@ -672,25 +615,14 @@ IBandVisibleController* WorkspaceWindow::BandVisibleController()
 
 void WorkspaceWindow::OnSave()
 {
-    if (!SaveAfterWork(Overwrite))
+    if (!m_saveAfterWork->Keep(Overwrite))
         SaveImpl(Overwrite);
 }
 
 void WorkspaceWindow::OnSaveAs()
 {
-    if (!SaveAfterWork(SaveAs))
+    if (!m_saveAfterWork->Keep(SaveAs))
         SaveImpl(SaveAs);
-}
-
-bool WorkspaceWindow::SaveAfterWork(SaveType type)
-{
-    // A tool's work renders the step the user asked for last: the save waits for it under the busy
-    // cursor, with the window answering, instead of reading the document the work holds until it ends.
-    if (!m_documentWorkBusy)
-        return false;
-    LOG(INFO) << "A save asked for while a tool's work runs goes on when the work ends";
-    m_saveAfterWork = type;
-    return true;
 }
 
 bool WorkspaceWindow::SaveImpl(SaveType type)
@@ -885,11 +817,11 @@ void WorkspaceWindow::ChangeTempDir(QString last, QString current)
     const QString id = QString::fromStdString(sessionId);
     move.oldSession = QDir::toNativeSeparators(AddLastSeparator(last) + id + QDir::separator());
     move.newSession = QDir::toNativeSeparators(AddLastSeparator(current) + id + QDir::separator());
-    move.oldWorking = WorkspaceWindowFlows::WithoutLastSeparator(last);
+    move.oldWorking = TempDirPaths::WithoutLastSeparator(last);
 
     // The stored id is the last session of any instance: one that another program holds is not ours to
     // take away from it.
-    if (!WorkspaceWindowFlows::IsOwnOrFreeSession(move.oldSession)) {
+    if (!TempDirPaths::IsOwnOrFreeSession(move.oldSession)) {
         LOG(WARNING) << "Temporary files are not moved: " << move.oldSession.toStdString()
                      << " belongs to another program";
         return;
@@ -909,8 +841,8 @@ void WorkspaceWindow::ChangeTempDir(QString last, QString current)
         ShowTempDirMoveError();
     };
     // A session moved onto or into itself would be removed with its old copy.
-    if (WorkspaceWindowFlows::IsSameOrInside(WorkspaceWindowFlows::ResolvedPath(move.newSession),
-                                             WorkspaceWindowFlows::ResolvedPath(move.oldSession))) {
+    if (TempDirPaths::IsSameOrInside(TempDirPaths::ResolvedPath(move.newSession),
+                                     TempDirPaths::ResolvedPath(move.oldSession))) {
         LOG(WARNING) << "Temporary files cannot move from " << move.oldSession.toStdString() << " to "
                      << move.newSession.toStdString();
         refuse();
@@ -925,9 +857,9 @@ void WorkspaceWindow::ChangeTempDir(QString last, QString current)
                            ioPath((move.newSession + name).toStdString()));
 
     const std::int64_t available =
-        GetAvailableDiskSpace(ioPath(WorkspaceWindowFlows::WithoutLastSeparator(current).toStdString()));
+        GetAvailableDiskSpace(ioPath(TempDirPaths::WithoutLastSeparator(current).toStdString()));
     if (available >= 0) {
-        std::uint64_t needed = WorkspaceWindowFlows::TEMP_DIR_RESERVE;
+        std::uint64_t needed = TempDirPaths::RESERVE;
         for (const auto& pair : pairs)
             needed += pair.first.file_size();
         if (needed > static_cast<std::uint64_t>(available)) {
@@ -937,7 +869,7 @@ void WorkspaceWindow::ChangeTempDir(QString last, QString current)
     }
 
     // What the move adds at the new place, so that a roll-back removes that and nothing else.
-    for (QString folder = WorkspaceWindowFlows::WithoutLastSeparator(move.newSession);
+    for (QString folder = TempDirPaths::WithoutLastSeparator(move.newSession);
          !folder.isEmpty() && !QFileInfo::exists(folder); folder = QFileInfo(folder).path())
         move.createdFolders.insert(move.createdFolders.begin(), folder);
     QDir().mkpath(move.newSession);
@@ -973,8 +905,7 @@ void WorkspaceWindow::EndTempDirMove(const TempDirMove& move, int event)
         case Core::NotifyFinished:
             // The old copy of the session goes; its working folder only when nothing else is left in it
             // (other documents' caches, another instance's session).
-            Core::RemoveDir(
-                ioPath(WorkspaceWindowFlows::WithoutLastSeparator(move.oldSession).toStdString()));
+            Core::RemoveDir(ioPath(TempDirPaths::WithoutLastSeparator(move.oldSession).toStdString()));
             QDir().rmdir(move.oldWorking);
             break;
         default:

@@ -31,6 +31,7 @@ namespace Tirvane {
 class CopyPasteActions;
 class DemoModeController;
 class IBandVisibleController;
+class SaveAfterWork;
 
 // The application's document window: the workspace widget with the menu-action registry, the binding to
 // each new document, the unsaved-changes state and the open, save, compare, share, print, demo and
@@ -87,8 +88,6 @@ public:
     static double PrintScale(double resolution);
 
     bool SaveImpl(SaveType type);
-    // Keeps a save asked for while a tool's work runs, for the work's end; true when it did.
-    bool SaveAfterWork(SaveType type);
     // Shows the last editing-core error, if any, and forgets it.
     void ExecDialogWithError();
 
@@ -124,8 +123,6 @@ public slots:
     void OnDemoMode(bool activate);
     void ChangeTempDir(QString last, QString current);
     void OnFileSaved(const QString& path);
-    // Whether a tool's long work on the document runs (DOCUMENT_WORK_BUSY).
-    void OnDocumentWorkBusy(bool busy);
 
 protected:
     void HandleChangeToSaveInternal(const DrawerEventChangeToSave& event) override;
@@ -147,9 +144,8 @@ private:
     int GuardedSave(const std::function<int()>& save);
 
     bool m_unsavedChanges = false;
-    bool m_documentWorkBusy = false;
-    // A save asked for while a tool's work renders, run once the work has ended (-1: none).
-    int m_saveAfterWork = -1;
+    // Saves asked for while a tool's work renders, run once the work has ended (owned as a child).
+    SaveAfterWork* m_saveAfterWork = nullptr;
     // The document the window listens to for errors, and the enabled state of the menu actions that
     // the comparison switched off.
     std::weak_ptr<IWorkspaceController> m_coreEventDocument;
