@@ -1,6 +1,13 @@
 // The editor end to end: the filter gallery and the denoise presets.
 #include "EndToEndToolSteps.h"
 
+#include <TirvaneUI/UI/SaveAfterWork.h>
+
+#include <EditCore/Drawer/DrawerConstants.h>
+
+#include <QMenuBar>
+#include <QStatusBar>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace EndToEndScenarios {
@@ -202,6 +209,111 @@ TEST_F(EndToEnd, CtrlZAndCtrlQPressedWhileADenoiseRendersAreCarriedOut)
     EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
     const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
     EXPECT_EQ(scenario.boxes, (std::vector<std::string>{unsaved}));
+}
+
+// Export clicked while a denoise preset renders is answered at once: the busy cursor shows, no dialog comes
+// up over the work, the status bar says that the save waits for it, and the File menu stays on; once the
+// work has ended the export dialog opens once and writes the denoised photo.
+TEST_F(EndToEnd, ExportClickedWhileADenoiseRendersOpensItsDialogOnceTheWorkEnds)
+{
+    ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
+    const QString exported = QDir(m_home.path()).filePath(QStringLiteral("exported.png"));
+    // The file written, in the format the dialog offered first.
+    const auto written = [&] {
+        const QStringList files = QDir(m_home.path()).entryList({QStringLiteral("exported.*")}, QDir::Files);
+        return files.isEmpty() ? QString() : QDir(m_home.path()).filePath(files.first());
+    };
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto busy = [] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    };
+    const auto status = [&] {
+        QStatusBar* bar = window->findChild<QStatusBar*>();
+        auto* text = bar ? bar->findChild<QLabel*>(SaveAfterWork::WAITING_LABEL) : nullptr;
+        return text && text->isVisible() && bar->isVisible() ? text->text() : QString();
+    };
+    bool ranAfterTheWork = false;
+
+    AddOpenTool(scenario, window, "denoise", "denoise tool");
+    scenario.Add(
+        "the presets show Dusk", [&] { return DenoisePreset(*window, QStringLiteral("Dusk")) != nullptr; },
+        [&] {
+            Click(DenoisePreset(*window, QStringLiteral("Dusk")), "Dusk");
+            // The click returns with the work started; nothing here lets it end before Export.
+            ASSERT_TRUE(busy());
+            scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [&](QDialog& dialog) {
+                ranAfterTheWork = !busy() && EditEnabled(*window, QStringLiteral("Undo changes"));
+                SaveThroughTheDialog(dialog, exported);
+            });
+            Click(qobject_cast<QAbstractButton*>(ShownChild(*window, "exportButton")), "Export");
+            EXPECT_TRUE(busy()) << "the busy cursor shows";
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no dialog over the work";
+            EXPECT_EQ(status(), SaveAfterWork::WaitingText());
+            EXPECT_TRUE(window->Form().menubar->isEnabled());
+            EXPECT_TRUE(window->Form().menuFile->menuAction()->isEnabled());
+        });
+    scenario.Add(
+        "the denoised photo is exported once the work ended",
+        [&] { return !written().isEmpty() && !busy() && !QApplication::activeModalWidget(); },
+        [&] {
+            EXPECT_TRUE(ranAfterTheWork) << "the dialog opened after the work, on its step";
+            EXPECT_TRUE(status().isEmpty()) << "the status bar's message went";
+            const QImage saved = QImage(written()).convertToFormat(QImage::Format_RGB32);
+            EXPECT_LE(FlatAreaDeviation(saved), FlatAreaDeviation(NoisyStepPhoto()) * 2.0 / 3.0);
+            CloseDiscarding(scenario, *window);
+        },
+        [&] { return std::string(busy() ? "busy" : "idle") + ", status " + status().toStdString(); });
+
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
+}
+
+// A second preset clicked while the first renders is not lost: it shows chosen at once, the first one's
+// render stops (or ends) and the second lands after it, the two as one step that one undo takes back.
+TEST_F(EndToEnd, ASecondPresetClickedWhileTheFirstRendersLandsAfterIt)
+{
+    ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto preset = [&](const QString& name) { return DenoisePreset(*window, name); };
+    const auto busy = [] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    };
+    const auto package = [&] {
+        return DrawerOf(*window)->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName();
+    };
+    int before = -1;
+
+    AddOpenTool(scenario, window, "denoise", "denoise tool");
+    scenario.Add(
+        "the presets show Dusk and Concert",
+        [&] { return preset(QStringLiteral("Dusk")) && preset(QStringLiteral("Concert")); },
+        [&] {
+            before = DrawerOf(*window)->GetCurrentPosition();
+            Click(preset(QStringLiteral("Dusk")), "Dusk");
+            ASSERT_TRUE(busy());
+            Click(preset(QStringLiteral("Concert")), "Concert");
+            EXPECT_TRUE(preset(QStringLiteral("Concert"))->isChecked()) << "the click is taken at once";
+            EXPECT_FALSE(preset(QStringLiteral("Dusk"))->isChecked());
+        });
+    scenario.Add(
+        "Concert is applied once the work ended",
+        [&] {
+            return !busy() && preset(QStringLiteral("Concert"))->isChecked() &&
+                   EditEnabled(*window, QStringLiteral("Undo changes"));
+        },
+        [&] {
+            EXPECT_FALSE(preset(QStringLiteral("Dusk"))->isChecked());
+            EXPECT_EQ(package(), DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE);
+            Undo(*window);
+        },
+        [&] { return std::string(busy() ? "busy" : "idle"); });
+    scenario.Add(
+        "one undo takes the photo back as opened",
+        [&] { return DrawerOf(*window)->GetCurrentPosition() == before; },
+        [&] { CloseDiscarding(scenario, *window); });
+
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
 }
 
 // The filter gallery wears its tool's own look: the tool library's theme style sheet has joined the

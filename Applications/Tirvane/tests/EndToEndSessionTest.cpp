@@ -170,19 +170,8 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
 // File > Save As through the save dialog: the path given without its extension, "Open in folder" off.
 void SaveAsThroughTheDialog(EndToEndScenario& scenario, MainWindow& window, const QString& path)
 {
-    scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [path](QDialog& dialog) {
-        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
-        auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
-        auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
-        ASSERT_TRUE(box && box->lineEdit() && folder && save);
-        auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
-        ASSERT_NE(open, nullptr);
-        if (open->isChecked())
-            open->click();
-        box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') +
-                                 QFileInfo(path).completeBaseName());
-        save->click();
-    });
+    scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog",
+                          [path](QDialog& dialog) { SaveThroughTheDialog(dialog, path); });
     Trigger(window.Form().actionSave_as, "File > Save As");
 }
 

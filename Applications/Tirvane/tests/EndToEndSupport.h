@@ -652,6 +652,21 @@ inline void Undo(MainWindow& window)
     TriggerEditAction(window, QStringLiteral("Undo changes"), "Undo");
 }
 
+// Fills the save dialog as a user does: the path without its extension, "Open in folder" off; then Save.
+inline void SaveThroughTheDialog(QDialog& dialog, const QString& path)
+{
+    auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
+    auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
+    auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
+    ASSERT_TRUE(box && box->lineEdit() && folder && save);
+    auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
+    ASSERT_NE(open, nullptr);
+    if (open->isChecked())
+        open->click();
+    box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName());
+    save->click();
+}
+
 inline void Redo(MainWindow& window)
 {
     TriggerEditAction(window, QStringLiteral("Redo changes"), "Redo");
