@@ -388,6 +388,8 @@ void DovizIdedImpl::PrepareSelection(const MaskInfo::MaskInfoEx& record)
 {
     m_preparedStep = m_history.At(m_history.Current()).id;
     m_preparedSelection = record;
+    // The selection's record names the painter, whose marks the view's frame may show.
+    m_output->ForgetFrameWithMask();
 }
 
 void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
