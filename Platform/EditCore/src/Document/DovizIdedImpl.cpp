@@ -203,12 +203,29 @@ void DovizIdedImpl::SetPreserveToolIdOnUndo(bool preserve)
 
 DocumentFrameInfo DovizIdedImpl::GetFrameInfo(int step) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const HistoryStep& record = m_history.At(m_history.Resolve(step));
+    std::unique_lock<std::recursive_mutex> lock(m_mutex, std::defer_lock);
+    if (step == -1 && !lock.try_lock()) {
+        // The revision is read before the description: one made for an earlier step is not handed out.
+        {
+            std::lock_guard<std::mutex> kept(m_currentInfoMutex);
+            if (m_currentInfoRevision != 0 && m_currentInfoRevision == m_history.Revision())
+                return m_currentInfo;
+        }
+        lock.lock();
+    } else if (!lock.owns_lock()) {
+        lock.lock();
+    }
+    const int index = m_history.Resolve(step);
+    const HistoryStep& record = m_history.At(index);
     DocumentFrameInfo info;
     static_cast<Conf::FrameInfo&>(info) = record.frameInfo;
     info.resolution = record.settings.GetPassThroughSettings().GetResolution();
     info.filePath = m_io->GetFileName();
+    if (index == m_history.Current()) {
+        std::lock_guard<std::mutex> kept(m_currentInfoMutex);
+        m_currentInfoRevision = m_history.Revision();
+        m_currentInfo = info;
+    }
     return info;
 }
 
@@ -395,8 +412,9 @@ void DovizIdedImpl::PrepareSelection(const MaskInfo::MaskInfoEx& record)
 void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
 {
     // The view asks for the new frame with its marks once told: made here, off the interface thread when
-    // the change ran off it.
+    // the change ran off it; so is the step's description, which the window's parts ask for.
     m_output->PrepareFrameWithMask();
+    GetFrameInfo(-1);
     m_events.PostFrame(kind);
     QueueChangeToSave(wasSaved);
     // The shapes of the step now current, and the shape events of what changed.
@@ -439,6 +457,11 @@ void DovizIdedImpl::MarkSaved(std::uint64_t step)
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const bool wasSaved = IsSavedLocked();
     m_io->SetSavedStep(step);
+    // The description names the file, which a save may have changed.
+    {
+        std::lock_guard<std::mutex> kept(m_currentInfoMutex);
+        m_currentInfoRevision = 0;
+    }
     QueueChangeToSave(wasSaved);
 }
 

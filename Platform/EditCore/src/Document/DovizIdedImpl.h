@@ -425,6 +425,11 @@ private:
     std::atomic<int> m_toolId{IToolsId::NoTool};
     DocumentFrameInfo m_drawableInfo;
     bool m_drawableInfoSet = false;
+    // The current step's description with the history's revision it was made at (0: none), answered
+    // without the lock while another thread holds it (an apply's render); made with each step.
+    mutable std::mutex m_currentInfoMutex;
+    mutable std::uint64_t m_currentInfoRevision = 0;
+    mutable DocumentFrameInfo m_currentInfo;
     std::string m_locale;
 
     // The shapes of every step with their pictures, and the stage the runners render removals with.
