@@ -328,7 +328,8 @@ TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAReleaseRenders)
 
 // An apply renders holding the document's lock, after steps the view has not asked about yet (a selection
 // made, the apply's group begun): the window that asks meanwhile gets the frame of the step the history is
-// at and its description, made when that step was made, at once; the apply's frame once it is there.
+// at, its description and whether there is anything to reset, made when that step was made, at once; the
+// apply's frame once it is there.
 TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAnApplyRendersAfterAStep)
 {
     struct Case
@@ -357,8 +358,10 @@ TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAnApplyRendersAfterAStep)
         std::promise<std::uint32_t> answered;
         std::future<std::uint32_t> answer = answered.get_future();
         std::uint32_t width = 0;
+        bool anythingToReset = true;
         std::thread asking([&] {
             width = drawer.GetFrameInfo(-1).width;
+            anythingToReset = drawer.HasAnythingToReset();
             answered.set_value(Checksum(*drawer.GetVideoWithMask()));
         });
         const bool atOnce = answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
@@ -367,6 +370,7 @@ TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAnApplyRendersAfterAStep)
         applying.join();
         EXPECT_TRUE(atOnce) << "the view waited for the render";
         EXPECT_EQ(width, 48u) << "the step's description";
+        EXPECT_FALSE(anythingToReset) << "only the selection changed before the apply";
         ASSERT_EQ(drawer.GetStepCount(), steps + 1);
         const std::uint32_t shown = answer.get();
         const std::uint32_t applied = Checksum(*drawer.GetVideoWithMask());
