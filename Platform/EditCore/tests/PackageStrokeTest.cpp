@@ -326,6 +326,62 @@ TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAReleaseRenders)
         << "the step's frame once it is there";
 }
 
+// An apply renders holding the document's lock, after steps the view has not asked about yet (a selection
+// made, the apply's group begun): the window that asks meanwhile gets the frame of the step the history is
+// at, its description and whether there is anything to reset, made when that step was made, at once; the
+// apply's frame once it is there.
+TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAnApplyRendersAfterAStep)
+{
+    struct Case
+    {
+        const char* name;
+        bool grouped;
+    };
+    for (const Case& c :
+         {Case{"a selection made before the apply", false}, Case{"the apply in a group of its own", true}}) {
+        SCOPED_TRACE(c.name);
+        DocumentFixture d(picture);
+        IDovizIdedDrawer& drawer = d.Drawer();
+        ASSERT_TRUE(drawer.GetVideoWithMask());
+        drawer.SetSelectionMask(MakeMask(48, 32, cv::Rect(8, 8, 16, 12), 255), MaskInfo::MaskInfoEx());
+        const unsigned steps = drawer.GetStepCount();
+
+        SlowGate().Close();
+        std::thread applying([&] {
+            if (c.grouped)
+                d.Undo().BeginGroup();
+            drawer.ApplyEffectsSettings(Package(Slow()), {});
+            if (c.grouped)
+                d.Undo().EndGroup();
+        });
+        ASSERT_TRUE(SlowGate().WaitUntilReached());
+        std::promise<std::uint32_t> answered;
+        std::future<std::uint32_t> answer = answered.get_future();
+        std::uint32_t width = 0;
+        bool anythingToReset = true;
+        std::thread asking([&] {
+            width = drawer.GetFrameInfo(-1).width;
+            anythingToReset = drawer.HasAnythingToReset();
+            answered.set_value(Checksum(*drawer.GetVideoWithMask()));
+        });
+        const bool atOnce = answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        SlowGate().Open();
+        asking.join();
+        applying.join();
+        EXPECT_TRUE(atOnce) << "the view waited for the render";
+        EXPECT_EQ(width, 48u) << "the step's description";
+        EXPECT_FALSE(anythingToReset) << "only the selection changed before the apply";
+        ASSERT_EQ(drawer.GetStepCount(), steps + 1);
+        const std::uint32_t shown = answer.get();
+        const std::uint32_t applied = Checksum(*drawer.GetVideoWithMask());
+        EXPECT_NE(applied, shown) << "the apply's step once it is there";
+        d.Undo().Undo();
+        EXPECT_EQ(shown, Checksum(*drawer.GetVideoWithMask())) << "the selection's step as shown";
+        d.Undo().Redo();
+        EXPECT_EQ(Checksum(*drawer.GetVideoWithMask()), applied) << "the apply's step";
+    }
+}
+
 }  // namespace
 }  // namespace DovizIded
 }  // namespace Zelbor

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace Zelbor {
@@ -17,6 +21,28 @@ namespace {
 using namespace Testing;
 
 constexpr int MAX = PainterConstants::MAX_POS;
+
+// The object removal's brush, whose blender settings (read as its stroke's step is recorded) are handed
+// out past a gate once armed: where and when the step is made.
+class GatedBrushPainter : public SettingsPainterSelBrush
+{
+public:
+    const Blender::IBlenderSettingsSetter* GetBlenderSettingsSetter() const override
+    {
+        if (armed)
+            gate.Pass();
+        return SettingsPainterSelBrush::GetBlenderSettingsSetter();
+    }
+    Blender::IBlenderSettingsSetter* GetBlenderSettingsSetter() override
+    {
+        if (armed)
+            gate.Pass();
+        return SettingsPainterSelBrush::GetBlenderSettingsSetter();
+    }
+
+    mutable Gate gate;
+    std::atomic<bool> armed{false};
+};
 
 cv::Mat MaskOf(const SP<Proc::IDataVideo>& mask)
 {
@@ -253,6 +279,51 @@ TEST(PainterTest, AreasFromOutlinesAndTheSelectedImage)
     const SP<Proc::IDataVideo> alpha = drawer.GetAlphaFrame();
     EXPECT_EQ(cv::countNonZero(MaskOf(alpha)), 0);
     EXPECT_EQ(alpha->GetFrameInfo()->width, 30u);
+}
+
+// The step of a selection stroke is made off the thread that ends the stroke (the interface's): the release
+// returns while the step is being made; what is asked next waits for the step; the step and its undo are
+// those of a stroke ended on the caller's thread.
+TEST(PainterTest, ASelectionStrokesStepIsMadeOffTheThreadThatEndsIt)
+{
+    DocumentFixture f(MakePicture(64, 48));
+    IDovizIdedDrawer& drawer = f.Drawer();
+    const SP<GatedBrushPainter> painter(new GatedBrushPainter());
+    SP<SettingsBrush> brush(new SettingsBrush());
+    brush->SetSize(8);
+    drawer.SetBrush(brush);
+    drawer.SetSettingsPainter(painter, nullptr);
+    const unsigned steps = drawer.GetStepCount();
+    drawer.PaintStart(20, 20);
+    drawer.Paint(40, 20);
+
+    painter->gate.Close();
+    painter->armed = true;
+    std::promise<void> stopped;
+    std::future<void> returned = stopped.get_future();
+    std::thread ending([&] {
+        drawer.PaintStop(MAX, MAX, false);
+        stopped.set_value();
+    });
+    const bool atOnce = returned.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(painter->gate.WaitUntilReached()) << "the step is being made";
+    painter->armed = false;
+    painter->gate.Open();
+    ending.join();
+    EXPECT_TRUE(atOnce) << "the release waited for its step";
+
+    EXPECT_EQ(drawer.GetStepCount(), steps + 1) << "asked next, the step is there";
+    const SP<Proc::IDataVideo> mask = drawer.GetSelectionMask(-1);
+    ASSERT_TRUE(mask);
+    const cv::Mat marks = MaskOf(mask);
+    EXPECT_NE(marks.at<std::uint8_t>(20, 30), 0);
+    EXPECT_EQ(marks.at<std::uint8_t>(40, 30), 0);
+    EXPECT_TRUE(drawer.HasMarks({}));
+    f.Undo().Undo();
+    EXPECT_FALSE(drawer.GetSelectionMask(-1)) << "undone";
+    f.Undo().Redo();
+    ASSERT_TRUE(drawer.GetSelectionMask(-1));
+    EXPECT_EQ(Checksum(*drawer.GetSelectionMask(-1)), Checksum(*mask)) << "redone";
 }
 
 // Preparing edge refinement changes neither the pixels nor the history; the record says it is prepared.

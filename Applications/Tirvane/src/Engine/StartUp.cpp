@@ -9,6 +9,7 @@
 #include <TirvaneUI/Plugins/PluginsController.h>
 
 #include <TirvaneUtil/UI/ResampleThread.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/PlatformUtils.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProvider.h>
 
@@ -187,6 +188,10 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
     if (parts.installerRunning())
         return 0;
 
+    // The threads that run the tools' work on the document start first, before any library is loaded on
+    // another thread: a thread started meanwhile waits for the loading, and the click that asks for the
+    // work would wait with it.
+    DocumentWork::StartWorkers();
     // The system's fonts are read, and the tool libraries opened, while the application object is made.
     App::SystemFontsAhead fonts;
     StartUpToolLibraries toolLibraries(parts.beginLoadingToolLibraries);

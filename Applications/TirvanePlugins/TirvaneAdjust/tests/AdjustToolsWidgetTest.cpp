@@ -11,6 +11,9 @@
 #include <TirvaneUtil/UI/InfoTip/InfoTipWidget.h>
 #include <TirvaneUtil/UI/SelectionToolsWidget.h>
 #include <TirvaneUtil/UI/Sliders/AbstractSliderWidget.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
+
+#include <Testing/WaitForCondition.h>
 
 #include <TirvanePluginsInt/PaintTools.h>
 
@@ -37,6 +40,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -151,6 +155,31 @@ TEST(AdjustToolsWidgetTest, TheSlidersAndResetFollowTheFrame)
     // The document is closed: defaults.
     t.panel.OnResetToDisabled();
     EXPECT_EQ(t.Slider("brightnessWidget").GetValue(), 0);
+}
+
+// While another tool's work renders, the document answers only once it has ended: a frame event heard
+// meanwhile (by the panel, shown or not) leaves the document unasked, and the panel follows the frame once
+// the work has ended.
+TEST(AdjustToolsWidgetTest, AFrameHeardDuringAnotherToolsWorkIsFollowedOnceItHasEnded)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        Panel t(shown);
+        t.document->drawer->current = Frame(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+        t.Open();
+        DocumentWork other;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        other.Run([released] { released.wait(); });
+
+        t.document->drawer->current = Frame(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST, 20);
+        t.FrameEvent();
+        EXPECT_EQ(t.Slider("brightnessWidget").GetValue(), 0) << "the document was asked during the work";
+        release.set_value();
+        ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return !other.IsBusy(); }, 20000));
+        Settle();
+        EXPECT_EQ(t.Slider("brightnessWidget").GetValue(), 20);
+    }
 }
 
 TEST(AdjustToolsWidgetTest, ResetReturnsToTheBasicFrameOfTheAdjustPackageOnly)

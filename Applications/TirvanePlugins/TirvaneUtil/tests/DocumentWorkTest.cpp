@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -212,6 +213,32 @@ TEST(DocumentWorkTest, APreparedJobIsMadeOnTheInterfaceThreadOnceTheRunningOneHa
     more.Open();
     ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !work.IsBusy(); }));
     EXPECT_EQ(more.Ran(), std::vector<int>{1});
+}
+
+int ThreadCount()
+{
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The jobs of every work run on threads started before (starting one waits while another thread loads a
+// library, and the click that asks for the work with it): none starts as work is asked for, while the
+// works run one after another or two side by side.
+TEST(DocumentWorkTest, JobsRunOnThreadsStartedBefore)
+{
+    DocumentWork::StartWorkers();
+    const int threads = ThreadCount();
+    DocumentWork first, second;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        RecordedJobs jobs;
+        first.Run(jobs.Make(1));
+        second.Run(jobs.Make(2));
+        EXPECT_LE(ThreadCount(), threads) << "a thread was started for the work";
+        jobs.Open();
+        ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !first.IsBusy() && !second.IsBusy(); }));
+        EXPECT_EQ(jobs.Ran().size(), 2u);
+    }
 }
 
 TEST(DocumentWorkTest, AJobThatThrowsEndsItsRunAndTheWaitingOneStillRuns)

@@ -203,13 +203,50 @@ void DovizIdedImpl::SetPreserveToolIdOnUndo(bool preserve)
 
 DocumentFrameInfo DovizIdedImpl::GetFrameInfo(int step) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const HistoryStep& record = m_history.At(m_history.Resolve(step));
+    std::unique_lock<std::recursive_mutex> lock(m_mutex, std::defer_lock);
+    CurrentAnswers kept;
+    if (step != -1)
+        lock.lock();
+    else if (KeptCurrentAnswers(kept, lock))
+        return kept.info;
+    return FrameInfoLocked(m_history.Resolve(step));
+}
+
+DocumentFrameInfo DovizIdedImpl::FrameInfoLocked(int index) const
+{
+    const HistoryStep& record = m_history.At(index);
     DocumentFrameInfo info;
     static_cast<Conf::FrameInfo&>(info) = record.frameInfo;
     info.resolution = record.settings.GetPassThroughSettings().GetResolution();
     info.filePath = m_io->GetFileName();
     return info;
+}
+
+void DovizIdedImpl::KeepCurrentAnswers() const
+{
+    CurrentAnswers answers;
+    answers.revision = m_history.Revision();
+    answers.info = FrameInfoLocked(m_history.Current());
+    answers.anythingToReset = AnythingToResetLocked();
+    std::lock_guard<std::mutex> kept(m_currentMutex);
+    m_current = answers;
+}
+
+bool DovizIdedImpl::KeptCurrentAnswers(CurrentAnswers& answers,
+                                       std::unique_lock<std::recursive_mutex>& lock) const
+{
+    if (lock.try_lock())
+        return false;
+    // The revision is read after the answers were made: answers of an earlier step are not handed out.
+    {
+        std::lock_guard<std::mutex> kept(m_currentMutex);
+        if (m_current.revision != 0 && m_current.revision == m_history.Revision()) {
+            answers = m_current;
+            return true;
+        }
+    }
+    lock.lock();
+    return false;
 }
 
 void DovizIdedImpl::SetFrameInfo(const DocumentFrameInfo& info)
@@ -301,7 +338,15 @@ PaintRecord DovizIdedImpl::GetPaintRecord(int step) const
 
 bool DovizIdedImpl::HasAnythingToReset() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::unique_lock<std::recursive_mutex> lock(m_mutex, std::defer_lock);
+    CurrentAnswers kept;
+    if (KeptCurrentAnswers(kept, lock))
+        return kept.anythingToReset;
+    return AnythingToResetLocked();
+}
+
+bool DovizIdedImpl::AnythingToResetLocked() const
+{
     for (int index : m_history.LiveChain()) {
         const HistoryStep::Kind kind = m_history.At(index).kind;
         if (kind == HistoryStep::Kind::Effects || kind == HistoryStep::Kind::Frame)
@@ -388,13 +433,16 @@ void DovizIdedImpl::PrepareSelection(const MaskInfo::MaskInfoEx& record)
 {
     m_preparedStep = m_history.At(m_history.Current()).id;
     m_preparedSelection = record;
+    // The selection's record names the painter, whose marks the view's frame may show.
+    m_output->ForgetFrameWithMask();
 }
 
 void DovizIdedImpl::QueueFrame(std::int32_t kind, bool wasSaved)
 {
     // The view asks for the new frame with its marks once told: made here, off the interface thread when
-    // the change ran off it.
+    // the change ran off it; so is the step's description, which the window's parts ask for.
     m_output->PrepareFrameWithMask();
+    KeepCurrentAnswers();
     m_events.PostFrame(kind);
     QueueChangeToSave(wasSaved);
     // The shapes of the step now current, and the shape events of what changed.
@@ -437,6 +485,8 @@ void DovizIdedImpl::MarkSaved(std::uint64_t step)
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const bool wasSaved = IsSavedLocked();
     m_io->SetSavedStep(step);
+    // The description names the file, which a save may have changed.
+    KeepCurrentAnswers();
     QueueChangeToSave(wasSaved);
 }
 

@@ -425,6 +425,24 @@ private:
     std::atomic<int> m_toolId{IToolsId::NoTool};
     DocumentFrameInfo m_drawableInfo;
     bool m_drawableInfoSet = false;
+    // What the window's parts ask about the current step on its frame and undo events, made with each step
+    // and answered without the lock while another thread holds it (an apply's render), as long as the
+    // history is at the revision they were made at (0: none).
+    struct CurrentAnswers
+    {
+        std::uint64_t revision = 0;
+        DocumentFrameInfo info;
+        bool anythingToReset = false;
+    };
+    mutable std::mutex m_currentMutex;
+    mutable CurrentAnswers m_current;
+    // Under the lock.
+    DocumentFrameInfo FrameInfoLocked(int index) const;
+    bool AnythingToResetLocked() const;
+    void KeepCurrentAnswers() const;
+    // True with the kept answers when another thread holds the lock and they are of the history as it is;
+    // else false, with the lock taken.
+    bool KeptCurrentAnswers(CurrentAnswers& answers, std::unique_lock<std::recursive_mutex>& lock) const;
     std::string m_locale;
 
     // The shapes of every step with their pictures, and the stage the runners render removals with.

@@ -186,15 +186,15 @@ SP<Proc::IDataVideo> FrameOutput::MarkedFrameLocked() const
 
 SP<Proc::IDataVideo> FrameOutput::FrameWithMask() const
 {
-    std::unique_lock<std::recursive_mutex> lock(m_document.Mutex(), std::try_to_lock);
-    if (!lock.owns_lock()) {
-        {
-            std::lock_guard<std::mutex> shown(m_shownMutex);
-            if (m_shown.frame && m_shown.revision == m_document.GetHistory().Revision())
-                return m_shown.frame;
-        }
-        lock.lock();
+    // The revision is read before the frame: a step that lands meanwhile changes it, and the frame kept
+    // for the step before is not handed out for the new one.
+    {
+        std::lock_guard<std::mutex> shown(m_shownMutex);
+        m_viewAsks = true;
+        if (m_shown.frame && m_shown.revision == m_document.GetHistory().Revision())
+            return m_shown.frame;
     }
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
     const std::uint64_t revision = m_document.GetHistory().Revision();
     SP<Proc::IDataVideo> frame = FrameWithMaskLocked();
     std::lock_guard<std::mutex> shown(m_shownMutex);
@@ -220,14 +220,34 @@ SP<Proc::IDataVideo> FrameOutput::FrameWithMaskLocked() const
 void FrameOutput::PrepareFrameWithMask()
 {
     std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    bool asked = false;
+    {
+        std::lock_guard<std::mutex> shown(m_shownMutex);
+        asked = m_viewAsks;
+        m_shown = ShownFrame();
+    }
     // Only a help for the view: without it the frame is made when asked for.
     try {
-        if (!MarkedFrameLocked())
-            m_marked = MarkedFrame();
+        if (!asked) {
+            if (!MarkedFrameLocked())
+                m_marked = MarkedFrame();
+            return;
+        }
+        const std::uint64_t revision = m_document.GetHistory().Revision();
+        SP<Proc::IDataVideo> frame = FrameWithMaskLocked();
+        std::lock_guard<std::mutex> shown(m_shownMutex);
+        m_shown = ShownFrame{revision, frame};
     } catch (...) {
         m_marked = MarkedFrame();
-        LOG(WARNING) << "The frame with the object removal's marks is not made ahead";
+        LOG(WARNING) << "The frame with the selection is not made ahead";
     }
+}
+
+void FrameOutput::ForgetFrameWithMask()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_document.Mutex());
+    std::lock_guard<std::mutex> shown(m_shownMutex);
+    m_shown = ShownFrame();
 }
 
 SP<Proc::IDataVideo> FrameOutput::LoadImage(const ioPath& path) const

@@ -40,14 +40,19 @@ public:
     // The basic frame of the latest package of that name; the current frame when there is none.
     SP<Proc::IDataVideo> PackageFrame(const std::string& name) const;
     // The current frame with the unselected pixels greyed; a selection of background-removal marks is not
-    // a plain selection and leaves the frame as it is. While another thread holds the lock (a release's
-    // render), the frame last handed out is handed out again when the history has not changed since:
-    // the view that asks is not kept waiting for the render.
+    // a plain selection and leaves the frame as it is. The frame made for the current step (by the last
+    // call, or ahead by PrepareFrameWithMask) is handed out again without taking the lock: the view that
+    // asks while another thread holds the lock (an apply's or a release's render) is not kept waiting for
+    // the render.
     SP<Proc::IDataVideo> FrameWithMask() const;
-    // Makes, where the current step has object-removal marks, the frame FrameWithMask hands out with them,
-    // on the thread that made the step, so that the view that asks for it once told of the step finds it
-    // made; a kept one that no longer serves goes. Takes the lock itself.
+    // Makes, on the thread that made a step, the frame FrameWithMask hands out for it, once a view has
+    // asked for frames with their selection: the view that asks once told of the step finds it made, also
+    // when another change holds the lock by then. Where the current step has object-removal marks, the
+    // frame with them is made in any case; a kept one that no longer serves goes. Takes the lock itself.
     void PrepareFrameWithMask();
+    // The frame made for the current step no longer serves, though the step is the same (its selection's
+    // record changed). Takes the lock itself.
+    void ForgetFrameWithMask();
     // A picture read from a file; OpenExceptionTirvane when it cannot be read.
     SP<Proc::IDataVideo> LoadImage(const ioPath& path) const;
     SP<Proc::IDataVideo> ScaleFrame(const SP<Proc::IDataVideo>& frame, const Conf::FrameInfo& request) const;
@@ -78,7 +83,7 @@ private:
     SP<Proc::IDataVideo> MarkedFrameLocked() const;
     SP<Proc::IDataVideo> FrameWithMaskLocked() const;
 
-    // The frame FrameWithMask handed out last, with the history's revision it was made at.
+    // The frame FrameWithMask hands out for the current step, with the history's revision it was made at.
     struct ShownFrame
     {
         std::uint64_t revision = 0;
@@ -95,6 +100,8 @@ private:
     mutable MarkedFrame m_marked;
     mutable std::mutex m_shownMutex;
     mutable ShownFrame m_shown;
+    // Whether a view has asked for frames with their selection: only then are they made ahead.
+    mutable bool m_viewAsks = false;
 };
 
 }  // namespace DovizIded

@@ -125,21 +125,18 @@ int History::RedoTarget() const
 
 void History::BeginGroup()
 {
-    ++m_revision.value;
     if (m_groupDepth++ == 0)
         m_group = m_nextGroup++;
 }
 
 void History::EndGroup()
 {
-    ++m_revision.value;
     if (m_groupDepth > 0 && --m_groupDepth == 0)
         m_group = 0;
 }
 
 void History::Join(int step)
 {
-    ++m_revision.value;
     if (step < 0 || step >= m_current)
         return;
     const std::uint64_t group = m_nextGroup++;

@@ -27,8 +27,9 @@ public:
     HistoryStep& At(int index) { return *m_steps.at(static_cast<std::size_t>(index)); }
     // -1 gives the current step; DovizIdedException for a step the history does not hold.
     int Resolve(int step) const;
-    // Changes with every change of the steps, the position or the grouping: what was made of the history
-    // knows by it, without the lock, whether the history is still as it was made of.
+    // Changes with every change of the steps or the position (not with their grouping, which changes no
+    // picture): what was made of the current step knows by it, without the lock, whether the step is
+    // still the one it was made of.
     std::uint64_t Revision() const { return m_revision.value.load(); }
 
     // Starts the history with the opened image; returns the ids the old history held.

@@ -301,10 +301,12 @@ void PaintEngine::PaintStop(int x, int y, bool onlyPrepare)
         return;
     }
     if (ended->selectionChanged || !ended->pointless) {
-        if (m_state->AppendSelectionRun(*ended)) {
-            lock.unlock();
-            m_state->search->Wake();
-        }
+        // The step of a selection stroke (the selection's values and box, the frame with its marks made
+        // for the view) takes a good part of a second on a large photo: it is added on the finisher, which
+        // holds the document's lock from here until the step is there, so that the caller goes back to its
+        // events and whatever it asks of the document next sees the step.
+        lock.unlock();
+        m_state->HandOverSelectionRun(std::move(ended));
         return;
     }
     if (ended->previewSent)

@@ -266,6 +266,21 @@ void PaintEngine::State::HandOverObjectRun()
     });
 }
 
+void PaintEngine::State::HandOverSelectionRun(std::unique_ptr<StrokeRun> ended)
+{
+    std::shared_ptr<const StrokeRun> run(std::move(ended));
+    finisher->HandOver(Mutex(), [this, run] {
+        try {
+            if (AppendSelectionRun(*run))
+                search->Wake();
+        } catch (...) {
+            // The stroke's marks shown meanwhile go with the frame shown again.
+            PostShowCurrent("PaintStop", __LINE__);
+            document.PostCurrentError();
+        }
+    });
+}
+
 void PaintEngine::State::HandOverEffectsRun(const SP<EffectsSettings>& effects,
                                             const IDocumentCore::PaintedStep& painted, std::uint64_t before,
                                             LivePreview::Job latest, const cv::Size& previewSize,

@@ -121,6 +121,11 @@ struct PaintEngine::State : public IStrokeContext
     // Ends the open run of a stroke that finds the object on the finisher, which holds the document's lock
     // from the hand-over until the stroke's step is added. The caller must not hold the lock.
     void HandOverObjectRun();
+    // Adds the step of an ended run that changed the selection (AppendSelectionRun) on the finisher, which
+    // holds the document's lock from the hand-over until the step is added. A step that cannot be added
+    // is told as the document's error, and listeners show the current frame again. The caller must not
+    // hold the lock.
+    void HandOverSelectionRun(std::unique_ptr<StrokeRun> ended);
     // Ends a run without points that changed the image by effects on the finisher: the latest value shown
     // first when its preview had not been delivered (latest: its render; previewSize: the size it renders
     // at), then the full-size render as a step of painted; before: the current step's id as the run ended.

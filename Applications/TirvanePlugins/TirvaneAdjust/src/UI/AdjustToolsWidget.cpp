@@ -233,6 +233,10 @@ public:
     DocumentWork work;
     // What follows the automatic adjustment rendering on the work, once the work has ended.
     std::function<void()> afterAutoAdjust;
+    // Whether work holds the document (CORE_DRAWER_LOCK), and the kind of the last frame event left until
+    // it ends (-1: none).
+    bool coreLocked = false;
+    int frameLeft = -1;
 };
 
 AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
@@ -297,6 +301,7 @@ AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
     ObjectsConnector::registerEmitter(IObjectsConnectorID::ADJUST_RECT_RADIUS_CHANGED, this,
                                       "2rectRadiusChanged(int)", false);
     ObjectsConnector::registerReceiver(Int::WORKSPACECONTROLLER_EMPTY, this, "1OnResetToDisabled()", false);
+    ObjectsConnector::registerReceiver(Int::CORE_DRAWER_LOCK, this, "1OnCoreDrawerLock(bool)", false);
     ObjectsConnector::registerReceiver(Int::ACTIVATE_TOOL_WIDGET, this, "1OnCurrentToolsChanged(int)", false);
     ObjectsConnector::registerReceiver(Int::REQUEST_TOOL_CHANGE, this,
                                        "1OnRequestToolChange(RequestResponse&)", false);
@@ -587,7 +592,24 @@ void AdjustToolsWidget::HandleFrameInternal(const DrawerEventFrame& event)
     // While the work renders, the document answers only after it: the end of the work reads the frame.
     if (m_impl->work.IsBusy())
         return;
+    // So it does while another tool's work renders: the frame is followed once that work has ended.
+    if (m_impl->coreLocked) {
+        m_impl->frameLeft = event.kind;
+        return;
+    }
     Guarded("Following the document's frame", [&] { FollowFrame(event); });
+}
+
+void AdjustToolsWidget::OnCoreDrawerLock(bool locked)
+{
+    m_impl->coreLocked = locked;
+    if (locked || m_impl->frameLeft < 0)
+        return;
+    DrawerEventFrame event;
+    event.line = -1;
+    event.kind = m_impl->frameLeft;
+    m_impl->frameLeft = -1;
+    HandleFrameInternal(event);
 }
 
 void AdjustToolsWidget::FollowFrame(const DrawerEventFrame& event)

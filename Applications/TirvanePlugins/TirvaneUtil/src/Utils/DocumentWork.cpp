@@ -12,10 +12,117 @@
 
 #include <pthread.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
+
+namespace {
+
+// The threads the jobs of all document work run on, in the order asked. They live as long as the
+// process: starting a thread waits while another thread loads a library (as the processing runtime loads
+// its plug-ins after the window's first paint), which the interface thread must not.
+class DocumentWorkThreads
+{
+public:
+    // The threads started ahead: enough for a tool's work and another's beside it.
+    static constexpr std::size_t AHEAD = 2;
+
+    static DocumentWorkThreads& Instance()
+    {
+        static DocumentWorkThreads threads;
+        return threads;
+    }
+
+    // Runs the job on an idle thread; one more starts only when none is idle.
+    void Post(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_jobs.push_back(std::move(job));
+            if (m_jobs.size() > m_idle)
+                AddThread();
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    DocumentWorkThreads()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        while (m_threads.size() < AHEAD)
+            AddThread();
+    }
+    ~DocumentWorkThreads()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    // Under the lock.
+    void AddThread()
+    {
+        m_threads.emplace_back([this] { Run(); });
+        ++m_idle;
+    }
+
+    void Run()
+    {
+        pthread_setname_np(pthread_self(), "Document work");
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return;
+            std::function<void()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            --m_idle;
+            lock.unlock();
+            job();
+            lock.lock();
+            ++m_idle;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    // The threads not running a job.
+    std::size_t m_idle = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+}  // namespace
+
+// Set by the work thread once the job has run and its end is posted.
+struct DocumentWork::Running
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return done; });
+    }
+};
+
+void DocumentWork::StartWorkers()
+{
+    DocumentWorkThreads::Instance();
+}
 
 DocumentWork::DocumentWork(QObject* parent) : QObject(parent)
 {
@@ -29,8 +136,9 @@ DocumentWork::~DocumentWork()
 {
     m_waiting = nullptr;
     m_waitingStop = nullptr;
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_running)
+        m_running->Wait();
+    m_running.reset();
     TakeBackStop();
     if (!m_busy)
         return;
@@ -52,7 +160,7 @@ void DocumentWork::RunPrepared(Prepare prepare, Stop stop)
 {
     if (!prepare)
         return;
-    if (m_thread.joinable()) {
+    if (m_running) {
         m_waiting = std::move(prepare);
         m_waitingStop = std::move(stop);
         if (m_runningStop && !m_stopAsked) {
@@ -72,9 +180,10 @@ void DocumentWork::Finish()
 {
     m_waiting = nullptr;
     m_waitingStop = nullptr;
-    if (!m_thread.joinable())
+    if (!m_running)
         return;
-    m_thread.join();
+    m_running->Wait();
+    m_running.reset();
     TakeBackStop();
     SetBusy(false);
     emit jobEnded();
@@ -95,26 +204,32 @@ void DocumentWork::Start(Job job, Stop stop)
     m_runningStop = std::move(stop);
     m_stopAsked = false;
     const unsigned number = ++m_started;
-    m_thread = std::thread([this, number, job = std::move(job)] {
-        pthread_setname_np(pthread_self(), "Document work");
+    const std::shared_ptr<Running> running = std::make_shared<Running>();
+    m_running = running;
+    DocumentWorkThreads::Instance().Post([this, number, running, job = std::move(job)] {
         try {
             job();
         } catch (...) {
             LOG(WARNING) << "Work on the document failed: "
                          << boost::current_exception_diagnostic_information();
         }
-        // A posted call to an object already destroyed is dropped with it.
+        // A posted call to an object already destroyed is dropped with it; the object waits for the end
+        // before it goes.
         QMetaObject::invokeMethod(
             this, [this, number] { Ended(number); }, Qt::QueuedConnection);
+        std::lock_guard<std::mutex> lock(running->mutex);
+        running->done = true;
+        running->changed.notify_all();
     });
 }
 
 void DocumentWork::Ended(unsigned job)
 {
     // Finish has already ended this job.
-    if (job != m_started || !m_thread.joinable())
+    if (job != m_started || !m_running)
         return;
-    m_thread.join();
+    m_running->Wait();
+    m_running.reset();
     TakeBackStop();
     if (m_waiting) {
         Prepare prepare = std::move(m_waiting);

@@ -82,6 +82,9 @@ public slots:
     void OnRequestToolChange(RequestResponse& requestResponse);
     void OnResetToDisabled();
     void OnShowSliderInfoTipWidget();
+    // Work on the document began or ended (CORE_DRAWER_LOCK): meanwhile the panel does not ask the
+    // document about its frames, which it would answer only once the work has ended.
+    void OnCoreDrawerLock(bool locked);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -5,13 +5,15 @@
 #include <QObject>
 
 #include <functional>
-#include <thread>
+#include <memory>
 
 namespace Zelbor {
 namespace Tirvane {
 
 // Long work on the open document (an apply that renders the whole photo) off the interface thread, so
-// that the window goes on answering while it runs. One job runs at a time, on a thread of its own. A job
+// that the window goes on answering while it runs. One job runs at a time, on one of the process's work
+// threads, which live as long as the process and are started ahead (StartWorkers): starting a thread waits
+// while another thread loads a library, which the click that asks for the work must not. A job
 // asked for while another runs waits for it in the one waiting place, taking the place of a job that
 // waited there before: of many requests made during one run only the latest runs after it.
 //
@@ -38,6 +40,10 @@ public:
     // Makes a job on the interface thread just before it starts, when the work before it has ended (what
     // the job needs of the document is read then); an empty job runs nothing.
     using Prepare = std::function<Job()>;
+
+    // Starts the work threads now, if not yet started: the program starts them before it loads libraries
+    // on other threads. Another thread starts only when a job is asked for while every one runs a job.
+    static void StartWorkers();
 
     explicit DocumentWork(QObject* parent = nullptr);
     // Waits for the running job; a waiting one is dropped.
@@ -79,7 +85,9 @@ private:
     bool m_busy = false;
     // The number of the job started last: the end of an earlier one, already waited for, is not taken again.
     unsigned m_started = 0;
-    std::thread m_thread;
+    // The running job's end, shared with the work thread; null while no job runs.
+    struct Running;
+    std::shared_ptr<Running> m_running;
 };
 
 }  // namespace Tirvane
