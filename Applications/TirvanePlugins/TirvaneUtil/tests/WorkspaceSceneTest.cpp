@@ -5,6 +5,7 @@
 
 #include <TirvaneUtil/UI/BorderDashItem.h>
 #include <TirvaneUtil/UI/CanvasItem.h>
+#include <TirvaneUtil/UI/UIDefaultValue.h>
 #include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/UI/WorkspaceScenePropertyHelper.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
@@ -128,7 +129,7 @@ TEST_F(WorkspaceSceneTest, TheOverlaysBackgroundFramesTheTopItemWhereItShows)
     QPixmap unedited(800, 600);
     unedited.fill(Qt::red);
     QGraphicsPixmapItem* top = m_scene->addPixmap(unedited);
-    top->setZValue(1e300);
+    top->setZValue(UIDefaultValue::ZValue::OriginalImage);
     top->setScale(0.25);
     top->setPos(50, 0);
     m_scene->onSceneBgModeChanged(SceneBgOverlay);
