@@ -221,7 +221,8 @@ TEST_F(EndToEnd, CompareShowsBothPhotosAtOneScaleAfterAResizeATurnAndACrop)
         auto* button = panel && panel->isVisible()
                            ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
                            : nullptr;
-        return button && button->isVisible() && button->isEnabled() ? button : nullptr;
+        // The resize panel's preset sizes lie in a part of their own: the panel shown, the button enabled.
+        return button && button->isEnabled() ? button : nullptr;
     };
     const auto size = [&] {
         const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
