@@ -1,6 +1,8 @@
 // The editor end to end: the crop, rotate and resize tools.
 #include "EndToEndSupport.h"
 
+#include <TirvaneUtil/UI/UIDefaultValue.h>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace EndToEndScenarios {
@@ -203,6 +205,146 @@ TEST_F(EndToEnd, UndoingATurnFitsThePhotoAsOpeningItDid)
         "done", [] { return true; }, [&] { CloseDiscarding(scenario, *window); });
 
     EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
+}
+
+// Compare before and after once the photo was resized, turned and cropped, at each of those steps: the
+// two halves of the side-by-side compare show at one scale (the unedited photo fitted into the edited
+// one's size: of one size where the history replays on it, fitted and touching its sides where a crop
+// after the resize does not), and holding Original shows the whole unedited photo in the edited one's
+// place at the view's zoom.
+TEST_F(EndToEnd, CompareShowsBothPhotosAtOneScaleAfterAResizeATurnAndACrop)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto panelButton = [&](const char* panelName, const char* name) -> QAbstractButton* {
+        auto* panel = window->findChild<QWidget*>(QString::fromLatin1(panelName));
+        auto* button = panel && panel->isVisible()
+                           ? panel->findChild<QAbstractButton*>(QString::fromLatin1(name))
+                           : nullptr;
+        // The resize panel's preset sizes lie in a part of their own: the panel shown, the button enabled.
+        return button && button->isEnabled() ? button : nullptr;
+    };
+    const auto size = [&] {
+        const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
+        const Conf::FrameInfo info = drawer ? drawer->GetFrameInfo(-1) : Conf::FrameInfo();
+        return QSize(static_cast<int>(info.width), static_cast<int>(info.height));
+    };
+    // The compare's pictures on the scene, left to right (none while no compare shows).
+    const auto pictures = [&] {
+        std::vector<QRectF> shown;
+        auto* scene = qobject_cast<QGraphicsScene*>(ViewOf(*window)->scene());
+        for (QGraphicsItem* item : scene ? scene->items() : QList<QGraphicsItem*>()) {
+            if (item->topLevelItem()->zValue() == UIDefaultValue::ZValue::OriginalImage &&
+                dynamic_cast<CanvasItem*>(item))
+                shown.push_back(item->sceneBoundingRect());
+        }
+        std::sort(shown.begin(), shown.end(),
+                  [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+        return shown;
+    };
+    // The unedited picture fits the edited one's size: of one size (same), or touching two of its sides.
+    const auto fits = [](const QSizeF& unedited, const QSizeF& edited, bool same) {
+        const bool inside =
+            unedited.width() <= edited.width() + 1 && unedited.height() <= edited.height() + 1;
+        const bool wide = std::abs(unedited.width() - edited.width()) <= 1;
+        const bool high = std::abs(unedited.height() - edited.height()) <= 1;
+        return inside && (same ? wide && high : wide || high);
+    };
+    const auto describe = [&] {
+        std::string text =
+            "photo " + std::to_string(size().width()) + " x " + std::to_string(size().height());
+        for (const QRectF& rect : pictures())
+            text += ", picture at " + std::to_string(rect.x()) + ", " + std::to_string(rect.y()) + " of " +
+                    std::to_string(rect.width()) + " x " + std::to_string(rect.height());
+        return text;
+    };
+    QAbstractButton* sideBySide = nullptr;
+    QAbstractButton* original = nullptr;
+    QTransform zoom;
+
+    struct Row
+    {
+        const char* name;
+        const char* tool;
+        const char* panel;
+        const char* button;
+        QSize edited;
+        // The history replays on the unedited photo: it shows of the edited one's size.
+        bool same;
+    };
+    const Row rows[] = {
+        {"a resize", "resize", "ResizeToolsWidget", "presetButton2_1", QSize(1500, 1000), true},
+        {"a turn", "rotate", "RotateToolsWidget", "rotateRightButton", QSize(1000, 1500), true},
+        {"a crop", "crop", "CropToolsWidget", "presetButton1", QSize(1000, 1000), false},
+    };
+    scenario.Add(
+        "the photo is open", [&] { return size() == QSize(3000, 2000) && ToolButton(*window, "resize"); },
+        [&] {
+            sideBySide = EditingOf(*window)->Form().compareSideBySideBtn;
+            original = EditingOf(*window)->Form().compareOverlayBtn;
+        });
+    for (const Row& row : rows) {
+        const std::string after = std::string(" after ") + row.name;
+        scenario.Add(
+            std::string("ready for ") + row.name, [&] { return ToolButton(*window, row.tool) != nullptr; },
+            [&] { Click(ToolButton(*window, row.tool), row.tool); });
+        scenario.Add(
+            std::string("the panel of ") + row.name,
+            [&] { return panelButton(row.panel, row.button) != nullptr; },
+            [&] { Click(panelButton(row.panel, row.button), row.button); });
+        if (std::string(row.tool) != "rotate") {
+            scenario.Add(
+                std::string("applying ") + row.name,
+                [&] { return panelButton(row.panel, "applyToolButton") != nullptr; },
+                [&] { Click(panelButton(row.panel, "applyToolButton"), "Apply"); });
+        }
+        scenario.Add(
+            "edited by" + after,
+            [&] { return size() == row.edited && sideBySide->isEnabled() && pictures().empty(); },
+            [&] { sideBySide->click(); });
+        scenario.Add(
+            "side by side" + after, [&] { return pictures().size() == 2; },
+            [&] {
+                const std::vector<QRectF> shown = pictures();
+                EXPECT_EQ(shown[1].size(), QSizeF(row.edited)) << describe();
+                EXPECT_TRUE(fits(shown[0].size(), shown[1].size(), row.same)) << describe();
+                // On the screen too: the halves of one width where they are of one size.
+                const QRect left = ViewOf(*window)->mapFromScene(shown[0]).boundingRect();
+                const QRect right = ViewOf(*window)->mapFromScene(shown[1]).boundingRect();
+                if (row.same) {
+                    EXPECT_LE(std::abs(left.width() - right.width()), 2) << describe();
+                    EXPECT_LE(std::abs(left.height() - right.height()), 2) << describe();
+                }
+                sideBySide->click();
+            },
+            describe);
+        scenario.Add(
+            "the side-by-side compare ended" + after,
+            [&] { return pictures().empty() && ViewOf(*window)->sceneRect().size() == QSizeF(row.edited); },
+            [&] {
+                zoom = ViewOf(*window)->transform();
+                QTest::mousePress(original, Qt::LeftButton);
+            });
+        scenario.Add(
+            "Original held" + after, [&] { return pictures().size() == 1; },
+            [&] {
+                const QRectF shown = pictures().front();
+                const QRectF place(QPointF(0, 0), QSizeF(row.edited));
+                EXPECT_EQ(ViewOf(*window)->sceneRect(), place) << describe();
+                EXPECT_TRUE(place.adjusted(-1, -1, 1, 1).contains(shown)) << describe();
+                EXPECT_TRUE(fits(shown.size(), place.size(), row.same)) << describe();
+                EXPECT_EQ(ViewOf(*window)->transform(), zoom);
+                QTest::mouseRelease(original, Qt::LeftButton);
+            },
+            describe);
+        scenario.Add(
+            "Original let go" + after, [&] { return pictures().empty(); }, [] {});
+    }
+    scenario.Add(
+        "done", [] { return true; }, [&] { CloseDiscarding(scenario, *window); });
+
+    // Seven steps a row, and Apply for the resize and the crop.
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 1u + 3u * 7u + 2u + 1u);
 }
 
 }  // namespace

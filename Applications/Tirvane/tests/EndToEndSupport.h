@@ -322,7 +322,8 @@ inline bool ACanvasIsResampling()
                 continue;
             const auto* scene = dynamic_cast<const WorkspaceScene*>(view->scene());
             const CanvasItem* canvas = scene ? scene->GetCanvasItem() : nullptr;
-            if (canvas && canvas->IsResamplePending())
+            // A canvas a compare hides makes its copy once it shows again.
+            if (canvas && canvas->isVisible() && canvas->IsResamplePending())
                 return true;
         }
     }

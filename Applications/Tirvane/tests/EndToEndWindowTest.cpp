@@ -1,6 +1,9 @@
 // The editor end to end: the window's layout at its sizes, the names it shows and the guided demo.
 #include "EndToEndSupport.h"
 
+#include <TirvaneUtil/UI/InfoTip/InfoTipStatisticButton.h>
+#include <TirvaneUtil/UI/InfoTip/InfoTipWidgetAbstract.h>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace EndToEndScenarios {
@@ -362,6 +365,91 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
     EXPECT_TRUE(scenario.boxes.empty());
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), before) << "the photo's file is untouched";
+}
+
+// A tool's tips go with their tool: each tool is opened, its tips shown (the ones that come by themselves
+// and those of its info buttons), and then every other tool is chosen in turn; with each, no tip, help
+// pop-up or guide of another tool stays shown.
+TEST_F(EndToEnd, ATipGoesWithItsToolThroughEveryOtherTool)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const char* const tools[] = {"adjust", "retouch", "objectErase", "crop",         "backgroundErase",
+                                 "text",   "border",  "denoise",     "autoRestorer", "copyPaste",
+                                 "rotate", "effects", "resize",      "collage"};
+    // What stays shown of a panel that is not: a tip whose owner is hidden, the background-removal guide
+    // without its tool.
+    const auto strays = [&](const char* current) {
+        std::vector<std::string> found;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* tip = qobject_cast<InfoTipWidgetAbstract*>(top);
+            if (tip && tip->isVisible() && (!tip->parentWidget() || !tip->parentWidget()->isVisible()))
+                found.push_back(std::string("tip ") + tip->objectName().toStdString() + " of " +
+                                (tip->parentWidget() ? tip->parentWidget()->objectName().toStdString() : ""));
+        }
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (widget->isVisible() && std::string(current) != "backgroundErase" &&
+                QByteArray(widget->metaObject()->className()).endsWith("::GuideWidget"))
+                found.push_back("the background-removal guide");
+        }
+        return found;
+    };
+    const auto chosen = [&](const char* tool) {
+        QAbstractButton* button = ToolButton(*window, tool);
+        return button && button->isChecked();
+    };
+    int tipsShown = 0;
+    scenario.Add(
+        "the photo is open", [&] { return ToolButton(*window, "collage") != nullptr; }, [] {});
+    for (const char* tool : tools) {
+        const std::string name(tool);
+        scenario.Add(
+            "ready for the tool " + name, [] { return true; },
+            [&, tool] { Click(ToolButton(*window, tool), tool); });
+        // The tips that come by themselves come a moment after their panel; the info buttons show the rest.
+        const auto since = std::make_shared<QElapsedTimer>();
+        scenario.Add(
+            "the tool " + name + " is chosen", [&, tool] { return chosen(tool); },
+            [since] { since->start(); });
+        scenario.Add(
+            "the tips of " + name + " had their moment", [since] { return since->elapsed() > 500; },
+            [&] {
+                for (auto* info : window->findChildren<InfoTipStatisticButton*>()) {
+                    if (info->isVisible() && info->isEnabled() && info->window() == window)
+                        info->click();
+                }
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    tipsShown += qobject_cast<InfoTipWidgetAbstract*>(top) && top->isVisible() ? 1 : 0;
+            });
+        for (const char* other : tools) {
+            if (other == tool)
+                continue;
+            const std::string to = " after " + name + ", with " + other;
+            scenario.Add(
+                "switching" + to, [] { return true; },
+                [&, other] { Click(ToolButton(*window, other), other); });
+            scenario.Add(
+                "nothing of another tool shows" + to,
+                [&, other] { return chosen(other) && strays(other).empty(); }, [] {},
+                [&, other] {
+                    std::string text;
+                    for (const std::string& stray : strays(other))
+                        text += stray + "; ";
+                    return text;
+                });
+        }
+        // Back to the tool's own panel: the next tool's tips start from there.
+        scenario.Add(
+            "back from " + name, [] { return true; }, [&, tool] { Click(ToolButton(*window, tool), tool); });
+        scenario.Add(
+            "the tool " + name + " is chosen again", [&, tool] { return chosen(tool); }, [] {});
+    }
+    scenario.Add(
+        "done", [] { return true; }, [&] { CloseDiscarding(scenario, *window); });
+
+    const size_t count = sizeof(tools) / sizeof(tools[0]);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 2 + count * (5 + 2 * (count - 1)));
+    EXPECT_GT(tipsShown, 0);
 }
 
 }  // namespace

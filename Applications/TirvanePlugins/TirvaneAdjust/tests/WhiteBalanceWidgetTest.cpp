@@ -90,7 +90,7 @@ TEST_F(WhiteBalanceWidgetTest, EachPickPaintsTheWhiteBalancePackageExactlyAndRep
 {
     const std::vector<std::string> run = {"PaintStart(MAX,MAX)", "PaintEffect(true)",
                                           "PaintStop(MAX,MAX,false)"};
-    const QColor picks[] = {QColor(255, 255, 255, 255), QColor(180, 170, 150, 255)};
+    const QColor picks[] = {QColor(250, 240, 230, 255), QColor(180, 170, 150, 255)};
     for (size_t pick = 0; pick < 2; ++pick) {
         SCOPED_TRACE(pick);
         Drawer().calls.clear();
@@ -100,6 +100,44 @@ TEST_F(WhiteBalanceWidgetTest, EachPickPaintsTheWhiteBalancePackageExactlyAndRep
         const Proc::Color colour = PaintedColour(*Drawer().painted.back());
         EXPECT_EQ(colour, Proc::Color(picks[pick].red(), picks[pick].green(), picks[pick].blue(), 255));
         EXPECT_EQ(m_document->statistics.Count(WHITE_BALANCE_APPLIED), pick + 1);
+    }
+    EXPECT_TRUE(m_bus.thrown.empty());
+}
+
+// A grey pick (a neutral spot, or the panel under the pipette) balances nothing: no run, no step, unless
+// the step shown is a white balance, which the pick replaces.
+TEST_F(WhiteBalanceWidgetTest, AGreyPickPaintsOnlyWhereItReplacesAWhiteBalance)
+{
+    struct Case
+    {
+        const char* name;
+        QColor pick;
+        const std::string* shownPackage;
+        bool paints;
+    };
+    const Case cases[] = {
+        {"grey over the photo as opened", QColor(128, 128, 128), nullptr, false},
+        {"white over an adjustment", QColor(255, 255, 255),
+         &DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST, false},
+        {"white over a white balance", QColor(255, 255, 255),
+         &DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_WHITE_BALANCE, true},
+        {"a colour over the photo as opened", QColor(200, 190, 180), nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_document = std::make_shared<StepDocument>();
+        m_panel.SetWorkspaceController(m_document);
+        if (c.shownPackage)
+            Drawer().current.GetEffectsSettings().GetPackage().SetName(*c.shownPackage);
+        emit Pipette().colorPicked(c.pick);
+        EXPECT_EQ(Drawer().steps, c.paints ? 1u : 0u);
+        EXPECT_EQ(Drawer().calls.empty(), !c.paints);
+        if (c.paints) {
+            ASSERT_EQ(Drawer().painted.size(), 1u);
+            EXPECT_EQ(PaintedColour(*Drawer().painted.back()),
+                      Proc::Color(c.pick.red(), c.pick.green(), c.pick.blue(), 255));
+        }
+        EXPECT_EQ(m_document->statistics.Count(WHITE_BALANCE_APPLIED), c.paints ? 1u : 0u);
     }
     EXPECT_TRUE(m_bus.thrown.empty());
 }
@@ -278,6 +316,12 @@ TEST_F(WhiteBalanceDocumentTest, EachPickIsOneStepOfTheWhiteBalancePackageThatUn
     Pipette().click();
     EXPECT_EQ(m_panel->GetPackageName(), DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_WHITE_BALANCE);
     Pipette().Discard();
+
+    // A grey pick on the photo as opened changes nothing and makes no step (nothing to undo or save).
+    emit Pipette().colorPicked(QColor(128, 128, 128));
+    Settle();
+    EXPECT_EQ(Steps(), 0u);
+    EXPECT_EQ(Picture(), original);
 
     // The top-left quadrant is (200, 40, 40): taken as grey, it turns grey, and the others shift too.
     ASSERT_NO_FATAL_FAILURE(Pick(QColor(200, 40, 40)));

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
@@ -78,10 +81,15 @@ TEST_F(GuideWidgetTest, OpeningHighlightsTheStepsCardAndHoldsTheCloseControlsBac
     while (clock.elapsed() < 200)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(guide->UnderstandButton()->isEnabled()) << "still held back";
+    // The held-back close button keeps its room: the guide's title stays where it is when it returns.
+    auto* title = guide->findChild<QLabel*>(QStringLiteral("labelTitle"));
+    const QRect heldTitle = title->geometry();
     while (!guide->UnderstandButton()->isEnabled() && clock.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(guide->CloseButton()->isVisible());
     EXPECT_TRUE(guide->UnderstandButton()->isEnabled());
+    QApplication::processEvents();
+    EXPECT_EQ(title->geometry(), heldTitle);
 
     guide->show(7, true);
     EXPECT_EQ(Highlighted(), std::vector<std::string>{"step1Frame"})
@@ -138,6 +146,44 @@ TEST_F(GuideWidgetTest, CardsCarryTheirTextsIconsAndAnimations)
     EXPECT_TRUE(Card(0)->InfoLabel()->text().contains(QStringLiteral("brushPlus/hover.png")));
     guide->ForceActivateBacklight(2);
     EXPECT_EQ(Card(2)->InfoLabel()->text(), third);
+}
+
+// In either theme the close button shows the prompts' cross (not a blank or a letter) and "I understand" is
+// drawn as the prompts' main button, blue, greyed only while it is held back.
+TEST_F(GuideWidgetTest, InEitherThemeTheCloseButtonShowsItsCrossAndIUnderstandLooksEnabled)
+{
+    const auto count = [](const QImage& image, const std::function<bool(const QColor&)>& like) {
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                found += like(image.pixelColor(x, y)) ? 1 : 0;
+        return found;
+    };
+    const auto blue = [](const QColor& c) { return c.blue() > c.red() + 80 && c.blue() > 150; };
+    for (const char* theme : {"Dark", "Light"}) {
+        SCOPED_TRACE(theme);
+        QFile sheet(QStringLiteral(":/resources/themes/%1/TirvaneBackgroundRemove/style.qss").arg(theme));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        view.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        guide->show(0, true);
+        QApplication::processEvents();
+        // The cross: grey strokes of the close picture in a 14-pixel button.
+        const QImage cross = guide->CloseButton()->grab().toImage();
+        EXPECT_EQ(guide->CloseButton()->size(), QSize(14, 14));
+        EXPECT_GT(count(cross,
+                        [](const QColor& c) {
+                            return std::abs(c.red() - 0x9a) < 40 && c.red() == c.green() &&
+                                   c.green() == c.blue();
+                        }),
+                  6);
+        const QImage enabled = guide->UnderstandButton()->grab().toImage();
+        EXPECT_GT(count(enabled, blue), enabled.width() * enabled.height() / 2);
+        guide->SetCloseAvailable(false);
+        const QImage held = guide->UnderstandButton()->grab().toImage();
+        EXPECT_EQ(count(held, blue), 0);
+        guide->SetCloseAvailable(true);
+        guide->close();
+    }
 }
 
 // Over the narrow view of a small window (the editor at 1280 x 685) every card stays inside the guide and its

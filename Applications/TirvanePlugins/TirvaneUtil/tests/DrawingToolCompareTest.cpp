@@ -152,28 +152,57 @@ TEST_F(DrawingToolCompareTest, TheOverlayReplaysTurnsFlipsAndOnlyTheCropsThatSti
     {
         const char* name;
         std::vector<HistoryEdit> edits;
+        // The unedited frame as the overlay holds it.
         QSize size;
+        // Where it shows: in the edited image's place, at the edited image's scale (the scene keeps the
+        // edited image's size, so the view's zoom shows it whole).
+        QRectF shown;
         // Geometric edits only: the overlay equals the edited image.
         bool likeCurrent;
     };
     const Case cases[] = {
-        {"turn and flip", {Turn(1), Mirror()}, QSize(HEIGHT, WIDTH), true},
-        {"two turns merge", {Turn(1), Turn(1), Mirror()}, QSize(WIDTH, HEIGHT), true},
-        {"crop before a resize is replayed", {Crop(32, 24), Resize(16, 12)}, QSize(32, 24), false},
-        {"crop after a resize is not", {Resize(32, 24), Crop(16, 12)}, QSize(WIDTH, HEIGHT), false},
-        {"reset all discards what came before", {Turn(1), ResetAll(), Mirror()}, QSize(WIDTH, HEIGHT), true},
+        {"turn and flip", {Turn(1), Mirror()}, QSize(HEIGHT, WIDTH), QRectF(0, 0, HEIGHT, WIDTH), true},
+        {"two turns merge",
+         {Turn(1), Turn(1), Mirror()},
+         QSize(WIDTH, HEIGHT),
+         QRectF(0, 0, WIDTH, HEIGHT),
+         true},
+        {"a resize", {Resize(16, 12)}, QSize(WIDTH, HEIGHT), QRectF(0, 0, 16, 12), false},
+        {"a resize out of shape", {Resize(WIDTH, 24)}, QSize(WIDTH, HEIGHT), QRectF(16, 0, 32, 24), false},
+        {"crop before a resize is replayed",
+         {Crop(32, 24), Resize(16, 12)},
+         QSize(32, 24),
+         QRectF(0, 0, 16, 12),
+         false},
+        {"crop after a resize is not",
+         {Resize(32, 24), Crop(16, 12)},
+         QSize(WIDTH, HEIGHT),
+         QRectF(0, 0, 16, 12),
+         false},
+        {"a turn after a resize",
+         {Resize(32, 24), Turn(1)},
+         QSize(HEIGHT, WIDTH),
+         QRectF(0, 0, 24, 32),
+         false},
+        {"reset all discards what came before",
+         {Turn(1), ResetAll(), Mirror()},
+         QSize(WIDTH, HEIGHT),
+         QRectF(0, 0, WIDTH, HEIGHT),
+         true},
     };
     for (const Case& c : cases) {
         SetUp();
         for (const HistoryEdit& edit : c.edits)
             edit(*m_drawer, *m_controller->GetUndoEngine());
+        const Conf::FrameInfo current = m_drawer->GetFrameInfo(-1);
         {
             const SP<IDrawingTool> tool = DrawingToolOriginalImage::Create(m_view, m_drawer);
             auto* canvas = dynamic_cast<CanvasItem*>(Root(m_scene));
             ASSERT_NE(canvas, nullptr) << c.name;
             const QImage shown = canvas->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
             EXPECT_EQ(shown.size(), c.size) << c.name;
-            EXPECT_EQ(m_scene.sceneRect(), QRectF(QPointF(0, 0), QSizeF(c.size))) << c.name;
+            EXPECT_EQ(canvas->sceneBoundingRect(), c.shown) << c.name;
+            EXPECT_EQ(m_scene.sceneRect(), QRectF(0, 0, current.width, current.height)) << c.name;
             if (c.likeCurrent) {
                 EXPECT_EQ(shown, Current()) << c.name;
             }
@@ -219,19 +248,23 @@ TEST_F(DrawingToolCompareTest, SideBySideCentresThePairAndTheSeparatorSpansTheVi
         ASSERT_NE(separator, nullptr);
         CanvasItem* left = pictures[0]->x() < pictures[1]->x() ? pictures[0] : pictures[1];
         CanvasItem* right = left == pictures[0] ? pictures[1] : pictures[0];
+        // The unedited image at the edited one's scale: fitted into its size (the resize halved the
+        // height only, so it keeps its shape at half the size), both of one height.
         EXPECT_EQ(left->pixmap().height(), HEIGHT);
         EXPECT_EQ(right->pixmap().height(), HEIGHT / 2);
+        EXPECT_EQ(left->sceneBoundingRect().size(), QSizeF(WIDTH / 2, HEIGHT / 2));
+        EXPECT_EQ(right->sceneBoundingRect().size(), QSizeF(WIDTH, HEIGHT / 2));
         EXPECT_DOUBLE_EQ(left->y(), 0);
-        EXPECT_DOUBLE_EQ(right->y(), HEIGHT / 4.0);
+        EXPECT_DOUBLE_EQ(right->y(), 0);
 
         // The margin of about 20 screen pixels at the zoom that fits the pair (a fit above 2 here): the
         // group's offset, the gap on each side of the separator and the room right of the pair.
-        const double fit = std::min(m_view.viewport()->width() / (2.0 * WIDTH + 4),
-                                    m_view.viewport()->height() / double(HEIGHT));
+        const double fit = std::min(m_view.viewport()->width() / (1.5 * WIDTH + 4),
+                                    m_view.viewport()->height() / (HEIGHT / 2.0));
         const double margin = group->x();
         EXPECT_NEAR(margin, 20 / fit + 1, 0.1);
-        EXPECT_NEAR(separator->x(), WIDTH + margin, 1e-9);
-        EXPECT_NEAR(right->x(), WIDTH + 2 * margin, 1e-9);
+        EXPECT_NEAR(separator->x(), WIDTH / 2 + margin, 1e-9);
+        EXPECT_NEAR(right->x(), WIDTH / 2 + 2 * margin, 1e-9);
         const QRectF bounds = group->boundingRect();
         EXPECT_EQ(m_scene.sceneRect(), QRectF(0, 0, std::trunc(std::round(bounds.width()) + 2 * margin),
                                               std::round(bounds.height())));

@@ -152,6 +152,7 @@ TEST_F(InfoTipTest, TheThemesKeepTheTipsContentOffItsEdges)
         ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
         QWidget window;
         window.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        window.show();
         auto* tip = new InfoTipWidget(&m_provider, &window);
         tip->show(true);
         QCoreApplication::processEvents();
@@ -191,6 +192,30 @@ TEST_F(InfoTipTest, AStoredChoiceStopsTheAutomaticShowButNotTheInfoButton)
     EXPECT_TRUE(tip->isVisible());
     EXPECT_FALSE(tip->findChild<QCheckBox*>(QStringLiteral("dontShowCheckBox"))->isVisible());
     EXPECT_EQ(order, (std::vector<std::string>{"try", "shown"}));
+}
+
+// The tip of a panel's page comes a turn of the loop after the page shows; a page turned meanwhile (a
+// panel that goes to its download page) has its tip stay hidden, or it would stay over every other tool,
+// its owner's hiding being behind it.
+TEST_F(InfoTipTest, ATipWhosePageWasTurnedMeanwhileStaysHidden)
+{
+    auto* page = new QWidget(&m_parent);
+    auto* anchor = new QWidget(page);
+    QPointer<InfoTipWidget> tip = new InfoTipWidget(&m_provider, anchor, nullptr, true);
+    tip->setObjectName(QStringLiteral("turnedPageTip"));
+    m_parent.show();
+    page->hide();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tip->isVisible());
+    tip->show(false);
+    EXPECT_FALSE(tip->isVisible());
+
+    page->show();
+    tip->show(false);
+    EXPECT_TRUE(tip->isVisible());
+    m_parent.hide();
+    EXPECT_FALSE(tip->isVisible());
 }
 
 TEST_F(InfoTipTest, ADisabledAnchorNeverShows)

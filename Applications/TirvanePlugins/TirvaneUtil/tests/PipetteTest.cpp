@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -260,6 +261,24 @@ TEST_F(PipetteButtonTest, EscapeOrAFocusLossAfterAKeyCancels)
     FocusOut(view);
     ASSERT_TRUE(Idle());
     EXPECT_EQ(picked.count(), 0);
+}
+
+// A question the window asks meanwhile (the quit's "save changes?") would open under the views, which stay
+// above every window, and take their input: the pick ends first, unaccepted.
+TEST_F(PipetteButtonTest, AModalWindowOpeningEndsThePickUnaccepted)
+{
+    QSignalSpy picked(&m_button, &PipetteButton::colorPicked);
+    Start(QPoint(10, 10));
+    Move(m_button.ScreenViews().back(), QPoint(30, 30));
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    for (ScreenView* view : m_button.ScreenViews())
+        EXPECT_FALSE(view->isVisible());
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(m_button.isChecked());
+    EXPECT_EQ(picked.count(), 0);
+    EXPECT_TRUE(question.isVisible());
 }
 
 // The pick's own views must not be on screen when the screens are captured, or it would read itself.

@@ -5,6 +5,7 @@
 
 #include <TirvaneUtil/UI/BorderDashItem.h>
 #include <TirvaneUtil/UI/CanvasItem.h>
+#include <TirvaneUtil/UI/UIDefaultValue.h>
 #include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/UI/WorkspaceScenePropertyHelper.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
@@ -18,6 +19,7 @@
 #include <EditCore/Shapes/ShapeType.h>
 #include <EditCore/Shapes/TextInfo.h>
 
+#include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QSignalSpy>
@@ -118,6 +120,22 @@ TEST_F(WorkspaceSceneTest, TheBackgroundGrowsByItemsStickingOutInTheirPadColour)
     EXPECT_EQ(QColor(side.pixel(view.mapFromScene(QPointF(425, 20)))),
               WorkspaceScene::COMMON_BACKGROUND_COLOR);
     EXPECT_EQ(QColor(side.pixel(2, 2)), WorkspaceScene::COMMON_BACKGROUND_COLOR);
+}
+
+// The compare's unedited photo lies on top, scaled into the edited one's place (a resize since): the
+// background frames it where it shows, not at its own pixel size.
+TEST_F(WorkspaceSceneTest, TheOverlaysBackgroundFramesTheTopItemWhereItShows)
+{
+    QPixmap unedited(800, 600);
+    unedited.fill(Qt::red);
+    QGraphicsPixmapItem* top = m_scene->addPixmap(unedited);
+    top->setZValue(UIDefaultValue::ZValue::OriginalImage);
+    top->setScale(0.25);
+    top->setPos(50, 0);
+    m_scene->onSceneBgModeChanged(SceneBgOverlay);
+    EXPECT_EQ(m_scene->GetBackgroundRect(), QRectF(50, 0, 200, 150));
+    m_scene->onSceneBgModeChanged(SceneBgDefault);
+    EXPECT_EQ(m_scene->GetBackgroundRect(), QRectF(0, 0, 400, 300));
 }
 
 TEST_F(WorkspaceSceneTest, GetVideoFlattensTheBackgroundLessTheMargins)

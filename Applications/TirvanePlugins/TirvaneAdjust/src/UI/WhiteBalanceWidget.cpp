@@ -18,6 +18,7 @@
 #include <EditCore/Effects/SettingsEffectMaskBlender.h>
 #include <EditCore/Effects/WhiteBalanceSettings.h>
 #include <EditCore/Packages/EffectsSettings.h>
+#include <EditCore/Packages/SettingsCore.h>
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
 #include <EditCore/Tools/IToolsId.h>
 
@@ -35,6 +36,17 @@ constexpr int WHITE_BALANCE_PIPETTE = 1;
 constexpr int WHITE_BALANCE_TIP_SIDES =
     InfoTipWidgetAbstract::AnchorBottom | InfoTipWidgetAbstract::AnchorLeft;
 const QPoint WHITE_BALANCE_TIP_OFFSET(24, 33);
+
+// A grey pick (a spot already neutral, or the panel itself under the pipette) corrects nothing: it would
+// make a step that changes nothing. It does change the photo when the step shown is a white balance,
+// which a new pick replaces.
+bool BalancesNothing(const QColor& color, const DovizIded::IDovizIdedDrawer& drawer)
+{
+    if (color.red() != color.green() || color.green() != color.blue())
+        return false;
+    return drawer.GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName() !=
+           DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_WHITE_BALANCE;
+}
 
 }  // namespace
 
@@ -125,6 +137,8 @@ void WhiteBalanceWidget::ApplyWhiteBalance(const QColor& color)
 
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     const SP<IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    if (BalancesNothing(color, *drawer))
+        return;
     const unsigned before = drawer->GetStepCount();
     drawer->PaintStart(IDovizIdedDrawerPainter::MAX_POS, IDovizIdedDrawerPainter::MAX_POS);
     try {

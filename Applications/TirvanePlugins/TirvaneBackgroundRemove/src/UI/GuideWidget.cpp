@@ -204,6 +204,10 @@ GuideWidget::GuideWidget(QWidget* parent) : QFrame(parent)
     closeRow->addStretch();
     m_closeButton = new QToolButton(closeFrame);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    // Held back, the button keeps its room: the guide does not move up and down under the pointer.
+    QSizePolicy closePolicy = m_closeButton->sizePolicy();
+    closePolicy.setRetainSizeWhenHidden(true);
+    m_closeButton->setSizePolicy(closePolicy);
     closeRow->addWidget(m_closeButton);
     grid->addWidget(closeFrame, 0, 0, 1, 3);
     grid->setRowStretch(1, 1);

@@ -79,8 +79,10 @@ void DrawingToolCompareImages::SetupGUI(const SP<Proc::IDataVideo>& unedited,
 {
     auto* left = new CanvasItem(m_imageUtils, unedited, nullptr);
     auto* right = new CanvasItem(m_imageUtils, edited, nullptr);
-    const double leftWidth = left->pixmap().width();
-    const double leftHeight = left->pixmap().height();
+    // Both halves at one scale: the unedited image fits the edited one's size (a resize since).
+    const QSizeF leftSize = FitPicture(*left, QSizeF(right->pixmap().size()));
+    const double leftWidth = leftSize.width();
+    const double leftHeight = leftSize.height();
     const double rightHeight = right->pixmap().height();
     const double height = std::max(leftHeight, rightHeight);
 

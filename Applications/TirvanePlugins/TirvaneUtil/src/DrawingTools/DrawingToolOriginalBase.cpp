@@ -16,6 +16,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,16 @@ void DrawingToolOriginalBase::SetRootItem(QGraphicsItem* item)
         return;
     delete m_rootItem;
     m_rootItem = item;
+}
+
+QSizeF DrawingToolOriginalBase::FitPicture(QGraphicsItem& picture, const QSizeF& box)
+{
+    const QSizeF own = picture.boundingRect().size();
+    if (own.isEmpty() || box.isEmpty() || own == box)
+        return own;
+    const double scale = std::min(box.width() / own.width(), box.height() / own.height());
+    picture.setScale(scale);
+    return own * scale;
 }
 
 void DrawingToolOriginalBase::ApplyChangesToScene(const QSizeF& size, SceneBackgroundMode mode)

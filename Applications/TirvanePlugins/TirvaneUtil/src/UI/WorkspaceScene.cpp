@@ -178,7 +178,7 @@ QRectF WorkspaceScene::SourceRect() const
 {
     if (m_mode == SceneBgOverlay) {
         const QList<QGraphicsItem*> all = items(Qt::DescendingOrder);
-        return all.isEmpty() ? QRectF() : all.first()->boundingRect();
+        return all.isEmpty() ? QRectF() : all.first()->sceneBoundingRect();
     }
     return m_canvas ? m_canvas->sceneBoundingRect() : QRectF();
 }

@@ -47,6 +47,10 @@ protected:
     // Hides the visible items, adds the root item on top, sets the scene rectangle to the size and the
     // background mode.
     void ApplyChangesToScene(const QSizeF& size, SceneBackgroundMode mode);
+    // Scales a picture of the unedited image, keeping its aspect, to fit the box when its size differs
+    // (a resize since, or a crop that no longer fits it), so that it shows at the edited image's scale and
+    // place; returns the size it takes on the scene.
+    static QSizeF FitPicture(QGraphicsItem& picture, const QSizeF& box);
     // Replacing the root item deletes the previous one.
     void SetRootItem(QGraphicsItem* item);
     QGraphicsItem* RootItem() const { return m_rootItem; }

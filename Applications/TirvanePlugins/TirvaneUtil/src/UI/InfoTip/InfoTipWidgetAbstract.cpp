@@ -142,6 +142,11 @@ bool InfoTipWidgetAbstract::NotShow(bool showCheckbox) const
 {
     if (isVisible() || !m_anchorWidget || !m_anchorWidget->isEnabled() || !m_provider)
         return true;
+    // A tip goes with what it explains: one whose anchor or owner is no longer shown (a tool panel left
+    // for another, a page of the panel turned meanwhile) would stay over the other tool's panel, since its
+    // owner's hiding is behind it.
+    if (!m_anchorWidget->isVisible() || (parentWidget() && !parentWidget()->isVisible()))
+        return true;
     return showCheckbox && m_dontShowAnymore;
 }
 

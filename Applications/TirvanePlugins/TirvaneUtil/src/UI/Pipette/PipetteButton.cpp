@@ -172,6 +172,15 @@ void ScreenView::mouseMoveEvent(QMouseEvent* event)
     Process(point);
 }
 
+bool ScreenView::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked && isVisible()) {
+        hide();
+        emit finish(false);
+    }
+    return QGraphicsView::event(event);
+}
+
 void ScreenView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

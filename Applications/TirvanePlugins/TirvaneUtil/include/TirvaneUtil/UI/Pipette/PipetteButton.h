@@ -40,7 +40,8 @@ class ScreenView;
 
 // The checkable eyedropper button. Checking it covers every screen with a transparent view that shows the
 // pipette cursor and a pipette panel following the pointer with the colour under it; a left click accepts
-// the colour (colorPicked, opaque) and unchecks the button, Escape or a focus loss after a key cancels.
+// the colour (colorPicked, opaque) and unchecks the button, Escape, a focus loss after a key or a modal
+// window opening cancels.
 // Without the screen-capture permission the button unchecks itself and asks for it.
 class TIRVANEUTIL_EXPORT PipetteButton : public QToolButton
 {
@@ -101,6 +102,9 @@ signals:
     void updateColor(const QColor& color);
 
 protected:
+    // A modal window opened meanwhile (a question of the window's) ends the pick unaccepted: the views
+    // stay above every window and would hide it, while the question takes the input from them.
+    bool event(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
