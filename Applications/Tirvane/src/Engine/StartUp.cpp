@@ -30,6 +30,8 @@
 #include <MediaRuntime/Runtime/CoreManager.h>
 #include <Net/Downloads/DownloadManager.h>
 #include <Net/Downloads/NetworkTypes.h>
+#include <QtBridge/Widgets/ModalHideHold.h>
+#include <QtBridge/Widgets/WindowPositionSync.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -229,6 +231,10 @@ int RunGlimmoraUnguarded(int& argc, char** argv, const StartUpParts& parts,
 
         auto* filter = new OpenFileEventFilter(application.get());
         application->installEventFilter(filter);
+        // Under a window manager on X11: Qt keeps the windows' true places, and a modal window's hide
+        // prints no X error.
+        application->installEventFilter(new Util::WindowPositionSync(application.get()));
+        application->installEventFilter(new Util::ModalHideHold(application.get()));
 
         // The downloads the mediator starts (the configuration list) wait for the window's first paint
         // before they bring up the network layer.

@@ -84,6 +84,8 @@ e2e_top_windows() {
   for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
     xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
   done
+  # Whatever the last window was (the callers run under set -e).
+  return 0
 }
 
 # Waits (ten seconds at most) for a mapped window under the root that is not among the given ids and

@@ -37,7 +37,8 @@ if [ "${1:-}" = "--on-display" ]; then
   # Clicks at the point of the window (its own coordinates).
   click_in() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click 1; }
 
-  e2e_start_window_manager || exit 1
+  # GLIMMORA_E2E_WINDOW_MANAGER=0 tries the same without a window manager.
+  [ "${GLIMMORA_E2E_WINDOW_MANAGER:-1}" = 0 ] || e2e_start_window_manager || exit 1
   e2e_start_editor "$glimmora" "$work/photo.jpg"
   e2e_editor_window "$title"
   e2e_grab_opened opened

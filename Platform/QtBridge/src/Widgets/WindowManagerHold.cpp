@@ -1,7 +1,6 @@
 #include <QtBridge/Widgets/WindowManagerHold.h>
 
-#include <qpa/qplatformnativeinterface.h>
-#include <QGuiApplication>
+#include "XConnection.h"
 
 #include <xcb/xcb.h>
 
@@ -14,18 +13,6 @@ int& HoldDepth()
 {
     static int depth = 0;
     return depth;
-}
-
-xcb_connection_t* XConnection()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
-        QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    if (!native)
-        return nullptr;
-    return static_cast<xcb_connection_t*>(
-        native->nativeResourceForIntegration(QByteArrayLiteral("connection")));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <AppFrame/Settings/ISettingsManager.h>
 
 #include <QtBridge/Widgets/WidgetHelpers.h>
-#include <QtBridge/Widgets/WindowManagerHold.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -150,16 +149,6 @@ void TextEditDialog::done(int result)
                 QApplication::setActiveWindow(window);
         }
     }
-}
-
-void TextEditDialog::setVisible(bool visible)
-{
-    if (visible || !isVisible()) {
-        QDialog::setVisible(visible);
-        return;
-    }
-    const Util::WindowManagerHold hold;
-    QDialog::setVisible(false);
 }
 
 void TextEditDialog::mousePressEvent(QMouseEvent* event)

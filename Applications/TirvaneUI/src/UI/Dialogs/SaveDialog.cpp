@@ -29,7 +29,6 @@
 #include <QtBridge/Strings/StringHelpers.h>
 #include <QtBridge/Widgets/Validators.h>
 #include <QtBridge/Widgets/WidgetHelpers.h>
-#include <QtBridge/Widgets/WindowManagerHold.h>
 
 #include <AppFrame/Application/Application.h>
 #include <AppFrame/Customization/ICustomizationManager.h>
@@ -866,16 +865,6 @@ void SaveDialog::OnBrowseFolder()
         return;
     form.pathComboBox->clear();
     form.pathComboBox->addItem(QDir::fromNativeSeparators(folder));
-}
-
-void SaveDialog::setVisible(bool visible)
-{
-    if (visible || !isVisible()) {
-        QDialog::setVisible(visible);
-        return;
-    }
-    const Util::WindowManagerHold hold;
-    QDialog::setVisible(false);
 }
 
 void SaveDialog::changeEvent(QEvent* event)

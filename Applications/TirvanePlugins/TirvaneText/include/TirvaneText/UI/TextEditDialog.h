@@ -33,9 +33,6 @@ public:
     void SaveSettings() const override;
     // Closes the dialog and gives the keyboard back to the window it was opened over.
     void done(int result) override;
-    // Hides the dialog with the X server held (WindowManagerHold): closed with the pointer over it under a
-    // window manager, it would otherwise make Qt print an X error now and then.
-    void setVisible(bool visible) override;
 
     // The preferences keys of the stored position.
     std::string PositionKey(const char* axis) const;

@@ -94,11 +94,6 @@ public:
     // a usable folder; otherwise the reason is shown at the field.
     bool CheckValid() const;
 
-    // Hides the dialog with the X server held (a hold of the window manager): the dialog is modal and
-    // most often closed with the pointer over it, and the window manager takes down its frame while Qt
-    // looks for the window under the pointer.
-    void setVisible(bool visible) override;
-
 signals:
     void checkIPCConnection(int application, bool& connected);
 
