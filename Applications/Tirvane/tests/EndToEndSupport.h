@@ -664,6 +664,31 @@ inline void SaveOverTheFile(EndToEndScenario& scenario, MainWindow& window)
     Trigger(window.Form().actionSave, "Save");
 }
 
+// File › Save As to the path (its folder and base name typed, the format chosen from the dialog's list),
+// "Open in folder" off.
+inline void SaveAs(EndToEndScenario& scenario, MainWindow& window, const QString& path,
+                   const std::string& format)
+{
+    scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [path, format](QDialog& dialog) {
+        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
+        auto* formats = dialog.findChild<QComboBox*>(QStringLiteral("formatComboBox"));
+        auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
+        auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
+        ASSERT_TRUE(box && box->lineEdit() && formats && folder && save);
+        auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
+        ASSERT_NE(open, nullptr);
+        if (open->isChecked())
+            open->click();
+        const int row = formats->findData(QString::fromStdString(format), Qt::UserRole + 1);
+        ASSERT_GE(row, 0) << format;
+        formats->setCurrentIndex(row);
+        box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') +
+                                 QFileInfo(path).completeBaseName());
+        save->click();
+    });
+    Trigger(window.Form().actionSave_as, "File > Save As");
+}
+
 // The document's drawer; null without a document.
 inline SP<DovizIded::IDovizIdedDrawer> DrawerOf(MainWindow& window)
 {
