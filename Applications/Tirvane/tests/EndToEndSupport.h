@@ -689,6 +689,41 @@ inline void SaveAs(EndToEndScenario& scenario, MainWindow& window, const QString
     Trigger(window.Form().actionSave_as, "File > Save As");
 }
 
+// The tour's step panel while it shows; null otherwise.
+inline QWidget* TourPanel(MainWindow& window)
+{
+    QWidget* found = EditingOf(window)->findChild<QWidget*>(QStringLiteral("DemoWidget"));
+    return found && found->isVisible() ? found : nullptr;
+}
+
+// Whether the tour shows the step (1 to 8).
+inline bool TourOnStep(MainWindow& window, int step)
+{
+    QWidget* shown = TourPanel(window);
+    auto* line = shown ? shown->findChild<QLabel*>(QStringLiteral("stepLabel")) : nullptr;
+    return line && line->text().contains(QStringLiteral("<b>%1</b></span> from 8").arg(step));
+}
+
+// The tour (opened by the step before) taken to its end as a user takes it: Next on each of its steps to the
+// last, whose "Got it!" ends it; the congratulations' Start closes them.
+inline void AddTheTourToItsEnd(EndToEndScenario& scenario, MainWindow* const& window)
+{
+    const auto click = [&window](const char* name, const char* what) {
+        Click(TourPanel(*window)->findChild<QAbstractButton*>(QString::fromLatin1(name)), what);
+    };
+    for (int step = 1; step < 8; ++step) {
+        scenario.Add(
+            "tour step " + std::to_string(step), [&window, step] { return TourOnStep(*window, step); },
+            [click] { click("nextButton", "Next"); });
+    }
+    scenario.ExpectDialog("Zelbor::Tirvane::CongratulationsDialog", [](QDialog& dialog) {
+        Click(dialog.findChild<QAbstractButton*>(QStringLiteral("startButton")), "Start");
+    });
+    scenario.Add(
+        "tour step 8", [&window] { return TourOnStep(*window, 8); },
+        [click] { click("finishButton", "Got it!"); });
+}
+
 // The document's drawer; null without a document.
 inline SP<DovizIded::IDovizIdedDrawer> DrawerOf(MainWindow& window)
 {

@@ -49,18 +49,6 @@ TEST_F(EndToEnd, TheTourGivesBackTheDocumentItLeftWhateverWasExportedBefore)
         auto* found = window->findChild<QWidget*>(QString::fromLatin1(name));
         return found && found->isVisible() ? found : nullptr;
     };
-    const auto demoPanel = [&]() -> QWidget* {
-        QWidget* found = EditingOf(*window)->findChild<QWidget*>(QStringLiteral("DemoWidget"));
-        return found && found->isVisible() ? found : nullptr;
-    };
-    const auto onStep = [&](int step) {
-        QWidget* shown = demoPanel();
-        auto* line = shown ? shown->findChild<QLabel*>(QStringLiteral("stepLabel")) : nullptr;
-        return line && line->text().contains(QStringLiteral("<b>%1</b></span> from 8").arg(step));
-    };
-    const auto demoButton = [&](const char* name) {
-        return demoPanel()->findChild<QAbstractButton*>(QString::fromLatin1(name));
-    };
     const auto pasted = [&] {
         const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
         return drawer ? drawer->GetShapes(DovizIded::ShapeTypePixmap).size() : 0u;
@@ -120,21 +108,11 @@ TEST_F(EndToEnd, TheTourGivesBackTheDocumentItLeftWhateverWasExportedBefore)
             EXPECT_TRUE(before.canUndo && before.canRedo && before.unsaved);
             Trigger(window->Form().actionTutorial, "Tutorial");
         });
-    for (int step = 1; step < 8; ++step) {
-        scenario.Add(
-            "tour step " + std::to_string(step), [onStep, step] { return onStep(step); },
-            [&demoButton] { Click(demoButton("nextButton"), "Next"); });
-    }
-    scenario.ExpectDialog("Zelbor::Tirvane::CongratulationsDialog", [](QDialog& dialog) {
-        Click(dialog.findChild<QAbstractButton*>(QStringLiteral("startButton")), "Start");
-    });
-    scenario.Add(
-        "tour step 8", [onStep] { return onStep(8); },
-        [&demoButton] { Click(demoButton("finishButton"), "Got it!"); });
+    AddTheTourToItsEnd(scenario, window);
     scenario.Add(
         "the document is back",
         [&] {
-            return !demoPanel() && DocumentOf(*window) && ImageSizeOf(*window) == QSize(3264, 3264) &&
+            return !TourPanel(*window) && DocumentOf(*window) && ImageSizeOf(*window) == QSize(3264, 3264) &&
                    panel("CopyPasteToolWidget");
         },
         [&] {
