@@ -714,11 +714,16 @@ inline void AddTheTourToItsEnd(EndToEndScenario& scenario, MainWindow* const& wi
     for (int step = 1; step < 8; ++step) {
         scenario.Add(
             "tour step " + std::to_string(step), [&window, step] { return TourOnStep(*window, step); },
-            [click] { click("nextButton", "Next"); });
+            [&scenario, click, step] {
+                // The congratulations come with the last step (the dialogs expected before are answered
+                // first).
+                if (step == 7)
+                    scenario.ExpectDialog("Zelbor::Tirvane::CongratulationsDialog", [](QDialog& dialog) {
+                        Click(dialog.findChild<QAbstractButton*>(QStringLiteral("startButton")), "Start");
+                    });
+                click("nextButton", "Next");
+            });
     }
-    scenario.ExpectDialog("Zelbor::Tirvane::CongratulationsDialog", [](QDialog& dialog) {
-        Click(dialog.findChild<QAbstractButton*>(QStringLiteral("startButton")), "Start");
-    });
     scenario.Add(
         "tour step 8", [&window] { return TourOnStep(*window, 8); },
         [click] { click("finishButton", "Got it!"); });

@@ -125,6 +125,7 @@ TEST_F(EndToEnd, TheTourGivesBackTheDocumentItLeftWhateverWasExportedBefore)
             EXPECT_TRUE(after.unsaved) << "its changes are still to be saved";
             Undo(*window);
         });
+    // Back at the step the exports saved: nothing to ask about at the close.
     scenario.Add(
         "one undo takes the collage back",
         [&] {
@@ -134,7 +135,8 @@ TEST_F(EndToEnd, TheTourGivesBackTheDocumentItLeftWhateverWasExportedBefore)
         [&] { CloseDiscarding(scenario, *window); });
 
     EXPECT_EQ(RunOnThePhoto(scenario, window), 24u);
-    EXPECT_EQ(scenario.boxes.size(), 2u) << "the collage's apply and the close ask; the tour asks nothing";
+    ASSERT_EQ(scenario.boxes.size(), 1u) << "only the collage's apply asks, the tour nothing";
+    EXPECT_NE(scenario.boxes[0].find("apply the selected collage"), std::string::npos) << scenario.boxes[0];
 }
 
 }  // namespace
