@@ -140,27 +140,8 @@ TEST_F(EndToEnd, SavingWithoutTransparencyWhitensOnlyTheFile)
             EXPECT_EQ(qAlpha(now.pixel(at)), 0) << "the document at " << at.x() << "," << at.y();
         EXPECT_TRUE(now == stamped) << "the document as framed";
     };
-    // File › Save As to the name in the home folder, in the format, "Open in folder" off.
     const auto saveAs = [&](const QString& name, const std::string& format) {
-        scenario.ExpectDialog(
-            "Zelbor::Tirvane::SaveDialog", [path = home.filePath(name), format](QDialog& dialog) {
-                auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
-                auto* formats = dialog.findChild<QComboBox*>(QStringLiteral("formatComboBox"));
-                auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
-                auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
-                ASSERT_TRUE(box && box->lineEdit() && formats && folder && save);
-                auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
-                ASSERT_NE(open, nullptr);
-                if (open->isChecked())
-                    open->click();
-                const int row = formats->findData(QString::fromStdString(format), Qt::UserRole + 1);
-                ASSERT_GE(row, 0) << format;
-                formats->setCurrentIndex(row);
-                box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') +
-                                         QFileInfo(path).completeBaseName());
-                save->click();
-            });
-        Trigger(window->Form().actionSave_as, "File > Save As");
+        SaveAs(scenario, *window, home.filePath(name), format);
     };
     const auto written = [&](const char* name) {
         return Saved(*window) && QFileInfo::exists(home.filePath(name));

@@ -680,6 +680,71 @@ inline void SaveOverTheFile(EndToEndScenario& scenario, MainWindow& window)
     Trigger(window.Form().actionSave, "Save");
 }
 
+// File › Save As to the path (its folder and base name typed, the format chosen from the dialog's list),
+// "Open in folder" off.
+inline void SaveAs(EndToEndScenario& scenario, MainWindow& window, const QString& path,
+                   const std::string& format)
+{
+    scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [path, format](QDialog& dialog) {
+        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("pathComboBox"));
+        auto* formats = dialog.findChild<QComboBox*>(QStringLiteral("formatComboBox"));
+        auto* folder = dialog.findChild<QWidget*>(QStringLiteral("openFolderCheckbox"));
+        auto* save = dialog.findChild<QToolButton*>(QStringLiteral("saveButton"));
+        ASSERT_TRUE(box && box->lineEdit() && formats && folder && save);
+        auto* open = folder->findChild<QToolButton*>(QStringLiteral("checkbox"));
+        ASSERT_NE(open, nullptr);
+        if (open->isChecked())
+            open->click();
+        const int row = formats->findData(QString::fromStdString(format), Qt::UserRole + 1);
+        ASSERT_GE(row, 0) << format;
+        formats->setCurrentIndex(row);
+        box->lineEdit()->setText(QFileInfo(path).path() + QLatin1Char('/') +
+                                 QFileInfo(path).completeBaseName());
+        save->click();
+    });
+    Trigger(window.Form().actionSave_as, "File > Save As");
+}
+
+// The tour's step panel while it shows; null otherwise.
+inline QWidget* TourPanel(MainWindow& window)
+{
+    QWidget* found = EditingOf(window)->findChild<QWidget*>(QStringLiteral("DemoWidget"));
+    return found && found->isVisible() ? found : nullptr;
+}
+
+// Whether the tour shows the step (1 to 8).
+inline bool TourOnStep(MainWindow& window, int step)
+{
+    QWidget* shown = TourPanel(window);
+    auto* line = shown ? shown->findChild<QLabel*>(QStringLiteral("stepLabel")) : nullptr;
+    return line && line->text().contains(QStringLiteral("<b>%1</b></span> from 8").arg(step));
+}
+
+// The tour (opened by the step before) taken to its end as a user takes it: Next on each of its steps to the
+// last, whose "Got it!" ends it; the congratulations' Start closes them.
+inline void AddTheTourToItsEnd(EndToEndScenario& scenario, MainWindow* const& window)
+{
+    const auto click = [&window](const char* name, const char* what) {
+        Click(TourPanel(*window)->findChild<QAbstractButton*>(QString::fromLatin1(name)), what);
+    };
+    for (int step = 1; step < 8; ++step) {
+        scenario.Add(
+            "tour step " + std::to_string(step), [&window, step] { return TourOnStep(*window, step); },
+            [&scenario, click, step] {
+                // The congratulations come with the last step (the dialogs expected before are answered
+                // first).
+                if (step == 7)
+                    scenario.ExpectDialog("Zelbor::Tirvane::CongratulationsDialog", [](QDialog& dialog) {
+                        Click(dialog.findChild<QAbstractButton*>(QStringLiteral("startButton")), "Start");
+                    });
+                click("nextButton", "Next");
+            });
+    }
+    scenario.Add(
+        "tour step 8", [&window] { return TourOnStep(*window, 8); },
+        [click] { click("finishButton", "Got it!"); });
+}
+
 // The document's drawer; null without a document.
 inline SP<DovizIded::IDovizIdedDrawer> DrawerOf(MainWindow& window)
 {

@@ -312,18 +312,6 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
 
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto panel = [&]() -> QWidget* {
-        QWidget* found = EditingOf(*window)->findChild<QWidget*>(QStringLiteral("DemoWidget"));
-        return found && found->isVisible() ? found : nullptr;
-    };
-    const auto onStep = [&](int step) {
-        QWidget* shown = panel();
-        auto* line = shown ? shown->findChild<QLabel*>(QStringLiteral("stepLabel")) : nullptr;
-        return line && line->text().contains(QStringLiteral("<b>%1</b></span> from 8").arg(step));
-    };
-    const auto button = [&](const char* name) {
-        return panel()->findChild<QAbstractButton*>(QString::fromLatin1(name));
-    };
 
     scenario.Add(
         "the photo is open",
@@ -332,22 +320,13 @@ TEST_F(EndToEnd, WalksThroughTheDemoAndGivesTheUsersPhotoBackUnedited)
                    ShowsTheUprightPhoto(ViewShot(*EditingOf(*window)->GetGraphicsView()));
         },
         [&] { Trigger(window->Form().actionTutorial, "Tutorial"); });
-    for (int step = 1; step < 8; ++step) {
-        scenario.Add(
-            "demo step " + std::to_string(step), [onStep, step] { return onStep(step); },
-            [&button] { Click(button("nextButton"), "Next"); });
-    }
-    scenario.ExpectDialog("Zelbor::Tirvane::CongratulationsDialog", [](QDialog& dialog) {
-        Click(dialog.findChild<QAbstractButton*>(QStringLiteral("startButton")), "Start");
-    });
-    scenario.Add(
-        "demo step 8", [onStep] { return onStep(8); },
-        [&button] { Click(button("finishButton"), "Got it!"); });
+    AddTheTourToItsEnd(scenario, window);
     scenario.Add(
         "the user's photo is back",
         [&] {
             const std::shared_ptr<IWorkspaceController> open = DocumentOf(*window);
-            return !panel() && open && QFileInfo(open->GetOriginalFileName()) == QFileInfo(m_photo);
+            return !TourPanel(*window) && open &&
+                   QFileInfo(open->GetOriginalFileName()) == QFileInfo(m_photo);
         },
         [&] {
             EXPECT_TRUE(ShowsTheUprightPhoto(ViewShot(*EditingOf(*window)->GetGraphicsView())));

@@ -1026,6 +1026,75 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverAnEditedDocumentReopensItWithoutAsking)
     EXPECT_EQ(m_tracked, std::vector<std::string>{Stat::NAME_TUTORIAL_EXIT});
 }
 
+// A file asked for while the demo runs (the companion application's open request, a file dropped on the
+// window) takes neither the demo photo's place nor the parked document's: it opens once the document is
+// back, after the question about its unsaved changes; Cancel keeps the document.
+TEST_F(WorkspaceWindowDemoTest, AFileAskedForDuringTheDemoWaitsForTheParkedDocumentAndAsks)
+{
+    const QString picture = Picture();
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    const QString other = m_folder.filePath("other.png");
+    ASSERT_TRUE(image.save(other, "PNG"));
+    QImage mask(40, 30, QImage::Format_Grayscale8);
+    mask.fill(255);
+    const QString maskPath = m_folder.filePath("mask.png");
+    ASSERT_TRUE(mask.save(maskPath, "PNG"));
+    AddMissingAnchors();
+    for (const QString& asked : {other, picture}) {
+        SCOPED_TRACE(asked.toStdString());
+        emit m_window->openFile(picture);
+        ASSERT_NE(Current(), nullptr);
+        Current()->LoadSelection(maskPath.toStdString(), true);
+        ASSERT_TRUE(Testing::WaitFor([this] { return m_window->HasUnsavedChanges(); }));
+
+        FlowsModals modals;
+        m_window->OnDemoMode(true);
+        const std::shared_ptr<IWorkspaceController> demo = Current();
+        ASSERT_NE(demo, nullptr);
+        m_helper->AddFileToOpen(asked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Current(), demo) << "the demo photo stays while the demo runs";
+
+        modals.Then(FlowsModals::Click("Cancel"));
+        ASSERT_NE(PanelButton("skipButton"), nullptr);
+        PanelButton("skipButton")->click();
+        ASSERT_TRUE(Testing::WaitFor([&] { return modals.shown.size() == 1; }));
+        EXPECT_EQ(modals.shown[0].kind, "box");
+        QCoreApplication::processEvents();
+        const std::shared_ptr<IWorkspaceController> kept = Current();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(QFileInfo(kept->GetOriginalFileName()), QFileInfo(picture));
+        EXPECT_TRUE(kept->HasChanged()) << "the document came back with its edits and stays";
+
+        modals.Then(FlowsModals::Click("Discard"));
+        m_helper->CloseWorkspaceController();
+        ASSERT_EQ(Current(), nullptr);
+    }
+}
+
+// While a tool's work renders a step the document does not hold yet, the demo asks before it parks the
+// document: Cancel keeps the document and starts no demo.
+TEST_F(WorkspaceWindowDemoTest, TheDemoAsksFirstWhileAToolsWorkRuns)
+{
+    const QString picture = Picture();
+    emit m_window->openFile(picture);
+    const std::shared_ptr<IWorkspaceController> open = Current();
+    ASSERT_NE(open, nullptr);
+    AddMissingAnchors();
+    FlowsModals modals;
+    modals.Then(FlowsModals::Click("Cancel"));
+    QSignalSpy pushed(m_window.get(), &WorkspaceWindow::pushWorkspaceController);
+    m_window->OnDocumentWorkBusy(true);
+    m_window->OnDemoMode(true);
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(modals.shown[0].kind, "box");
+    EXPECT_EQ(pushed.count(), 0);
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_EQ(Current(), open);
+    m_window->OnDocumentWorkBusy(false);
+}
+
 TEST_F(WorkspaceWindowDemoTest, StoppingTheDemoRemovesItsControllerOnly)
 {
     QSignalSpy popped(m_window.get(), &WorkspaceWindow::popWorkspaceController);

@@ -447,7 +447,7 @@ TEST_F(WorkspaceControllerHelperTest, AFileThatFailsToOpenIsReportedAndKeepsTheO
     }
 
     // With nothing open, the failure leaves the window empty.
-    emit m_bus.push();
+    emit m_bus.folderEmpty();
     m_bus.events.clear();
     m_bus.thrown.clear();
     emit m_bus.openFile(Broken("broken"));

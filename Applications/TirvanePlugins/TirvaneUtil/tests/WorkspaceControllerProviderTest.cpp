@@ -14,8 +14,11 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace Zelbor {
@@ -87,6 +90,52 @@ protected:
         return WorkspaceControllerProvider::CreateCoreImpl(path, sessionName, pixmap, source,
                                                            useRememberedSession);
     }
+};
+
+// A provider whose preload of one file waits in the middle of the read until the test lets it go on (or a
+// second has passed): the read of a file that begins before the open document takes that file's name and
+// ends after it.
+class HeldBackProvider : public WorkspaceControllerProvider
+{
+public:
+    HeldBackProvider() : WorkspaceControllerProvider(false, nullptr, false) {}
+    ~HeldBackProvider() override
+    {
+        Release();
+        StopPreloadThread();
+    }
+
+    void Release()
+    {
+        if (!m_released.exchange(true))
+            m_gate.set_value();
+    }
+
+    std::string heldBack;
+    std::atomic<bool> reading{false};
+    std::atomic<bool> read{false};
+
+protected:
+    SP<DovizIded::IDovizIded> CreateCoreImpl(const ioPath& path, std::string sessionName,
+                                             const QPixmap& pixmap, DovizIded::ImageSource source,
+                                             bool useRememberedSession) override
+    {
+        const bool held = QThread::currentThread() != thread() && path.utf8string() == heldBack;
+        if (held) {
+            reading = true;
+            m_opened.wait_for(std::chrono::seconds(1));
+        }
+        SP<DovizIded::IDovizIded> document = WorkspaceControllerProvider::CreateCoreImpl(
+            path, std::move(sessionName), pixmap, source, useRememberedSession);
+        if (held)
+            read = true;
+        return document;
+    }
+
+private:
+    std::promise<void> m_gate;
+    std::shared_future<void> m_opened = m_gate.get_future().share();
+    std::atomic<bool> m_released{false};
 };
 
 class WorkspaceControllerProviderTest : public Testing::ProviderFixture
@@ -386,6 +435,77 @@ TEST_F(WorkspaceControllerProviderTest, APushedDocumentWhoseSessionCannotBeSaved
     EXPECT_EQ(back.get(), document.get());
     EXPECT_TRUE(back->GetUndoEngine()->CanUndo());
     QFile::remove(SessionFolder(session));
+}
+
+// The document saved under another name is pushed aside and comes back as it was, with its history and by
+// its new name, although the preload thread read the file it wrote while it took that name: the preload's
+// document of the file neither stands in for it in the cache nor is what its session is saved from.
+TEST_F(WorkspaceControllerProviderTest, APushedDocumentComesBackAsItWasWhateverThePreloadReadOfItsFile)
+{
+    BusPeer peer;
+    HeldBackProvider provider;
+    const std::vector<std::string> files = Images(3);
+    const SP<DovizIded::IDovizIded> document = Open(provider, files[0]);
+    Edit(document);
+    const std::string session = SessionOf(document);
+
+    DovizIded::SettingsSave savedAs = document->GetIOEngine().GetSettingsSave();
+    const std::string written = GetPlatformFileName(
+        QFileInfo(QString::fromStdString(files[0])).absolutePath().toStdString() + "/saved_as.png");
+    savedAs.path = written;
+    ASSERT_EQ(document->GetIOEngine().Save(savedAs), DovizIded::IDovizIdedIOEngine::SAVE_OK);
+    // The folder's new list, read as the file appeared, still shows the file the document was opened from:
+    // the file written is ahead of it and the preload thread reads it.
+    provider.heldBack = written;
+    emit peer.fileListChanged({files[0], written, files[1], files[2]}, 0);
+    ASSERT_TRUE(WaitFor([&] { return provider.reading.load(); }));
+    provider.OnFileSaved(QString::fromStdString(written));
+    provider.Release();
+    ASSERT_TRUE(WaitFor([&] { return provider.read.load(); }));
+    // The pass has ended once the thread has taken a queue again.
+    emit peer.fileListChanged({written, files[1], files[2]}, 0);
+    ASSERT_TRUE(WaitFor([&] { return provider.GetQueue().empty(); }));
+
+    EXPECT_EQ(provider.GetCache().GetCurrentPath(), written);
+    EXPECT_EQ(provider.GetCache().Find(written), document);
+    EXPECT_EQ(provider.GetCache().GetSessionId(written), session);
+
+    emit peer.push();
+    EXPECT_TRUE(WaitFor([&] { return provider.GetQueue().empty(); }));
+    emit peer.pop();
+    ASSERT_EQ(peer.opened, QStringList{QString::fromStdString(written)});
+    const SP<DovizIded::IDovizIded> back = Open(provider, written);
+    EXPECT_EQ(SessionOf(back), session);
+    EXPECT_TRUE(back->GetUndoEngine()->CanUndo()) << "the history comes back";
+    EXPECT_EQ(GetPlatformFileName(back->GetIOEngine().GetSettingsSave().path), written);
+}
+
+// While a document is aside or coming back, the preload thread leaves its file alone, whatever queue the
+// film strip sent before.
+TEST_F(WorkspaceControllerProviderTest, ThePreloadThreadLeavesThePushedAndTheReturningDocumentsFilesAlone)
+{
+    BusPeer peer;
+    WorkspaceControllerProvider provider(false, nullptr, false);
+    const std::vector<std::string> files = Images(4);
+    const SP<DovizIded::IDovizIded> document = Open(provider, files[1]);
+    Edit(document);
+    const std::string session = SessionOf(document);
+    emit peer.push();
+    for (const bool popped : {false, true}) {
+        SCOPED_TRACE(popped);
+        if (popped)
+            emit peer.pop();
+        // At files[0] the queue is [files[3], files[0], files[1], files[2]]: files[1] is ahead.
+        emit peer.fileListChanged(files, 0);
+        EXPECT_TRUE(WaitFor([&] { return provider.GetCache().Find(files[2]) != nullptr; }));
+        emit peer.fileListChanged(files, 0);
+        EXPECT_TRUE(WaitFor([&] { return provider.GetQueue().empty(); }));
+        EXPECT_EQ(provider.GetCache().Find(files[1]), nullptr);
+        EXPECT_EQ(provider.GetCache().GetSessionId(files[1]), session);
+    }
+    const SP<DovizIded::IDovizIded> back = Open(provider, files[1]);
+    EXPECT_EQ(SessionOf(back), session);
+    EXPECT_TRUE(back->GetUndoEngine()->CanUndo());
 }
 
 // Records the usage-statistics events it is sent.

@@ -552,6 +552,10 @@ void WorkspaceWindow::OnDemoMode(bool activate)
         delete m_demoController.data();
         return;
     }
+    // The document goes aside as its session holds it: without the step a tool's work still renders, so
+    // the tour asks first then, as the next document would.
+    if (m_documentWorkBusy && !DiscardUnsavedChanges())
+        return;
 
     if (IBandVisibleController* band = BandVisibleController()) {
         band->SaveVisibleState(true);

@@ -162,8 +162,11 @@ void DocumentSession::Restore(const SessionArchive::Content& content, bool proje
     const std::string fileName = root->ReadString(SESSION_KEY_FILE_NAME, std::string());
     if (project)
         m_parts.io->SetFileName(ioPath(m_init.filePath));
-    else if (!fileName.empty())
+    else if (!fileName.empty()) {
         m_parts.io->SetFileName(ioPath(fileName));
+        // The file it was saved as is the one it saves to again, as before it was stored.
+        m_parts.io->SetSaveTarget(fileName);
+    }
     // Step ids start at 1: 0 is a saved step the history no longer holds.
     m_parts.io->SetSavedStep(saved >= 0 ? m_parts.history.At(saved).id : 0);
     if (!project)

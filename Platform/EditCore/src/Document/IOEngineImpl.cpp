@@ -100,12 +100,17 @@ IOEngineImpl::IOEngineImpl(IDocumentCore& document, std::string sessionId, ioPat
       m_metadata(metadata, m_sourceCodec->GetCodecId()),
       m_fileName(m_sourcePath)
 {
-    const std::string extension = QFileInfo(m_sourcePath.innerTo<QString>()).suffix().toStdString();
-    m_settingsSave.path = m_sourcePath.utf8string();
+    SetSaveTarget(m_sourcePath.utf8string());
+    m_settingsSave.metadata = m_metadata;
+}
+
+void IOEngineImpl::SetSaveTarget(const std::string& path)
+{
+    const std::string extension = QFileInfo(QString::fromStdString(path)).suffix().toStdString();
+    m_settingsSave.path = path;
     m_settingsSave.extension = extension;
     m_settingsSave.codec =
         RudidUtil::FormatHelper::GetFormatDescriptionForExtension(extension, true).second.codec;
-    m_settingsSave.metadata = m_metadata;
 }
 
 IOEngineImpl::~IOEngineImpl() = default;

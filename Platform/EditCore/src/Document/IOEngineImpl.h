@@ -65,6 +65,8 @@ public:
     // The end of a save that remembers its target: the target becomes the document's file and the save
     // settings' target, the step (the one the written image shows) the saved one.
     void RememberSaved(const SettingsSave& settings, std::uint64_t step);
+    // The file a save writes by default: the path, in the format of its extension.
+    void SetSaveTarget(const std::string& path);
     // The id of the document's current step.
     std::uint64_t CurrentStep() const;
     // The resolution of the document's current step (dots per inch; -1 for none).

@@ -7,6 +7,7 @@
 #include <TirvaneUtil/Utils/StatisticsEventHandler.h>
 #include <TirvaneUtil/Workspace/OpenFailureReporter.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
+#include <TirvaneUtil/Workspace/WorkspaceControllerProviderCache.h>
 #include <TirvaneUtil/Workspace/WorkspaceProjectManager.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
@@ -303,6 +304,16 @@ void WorkspaceControllerHelper::AddFileToOpen(const QString& path)
     }
     if (!m_initialized)
         return;
+    const WorkspaceControllerProvider::Cache& cache = m_provider.GetCache();
+    // While a document is aside no other takes its place: the document that comes back first, then the
+    // file asked for meanwhile.
+    const bool returning = m_opening && !m_queuedPath.isEmpty() && cache.IsRestoringPushed() &&
+                           GetPlatformFileName(m_queuedPath.toStdString()) == cache.GetRestoringPath();
+    if (!cache.GetPushedPaths().empty() || returning) {
+        LOG(INFO) << "A document is aside: " << path.toStdString() << " opens once it is back";
+        m_deferredPath = path;
+        return;
+    }
     if (m_opening) {
         m_queuedPath = path;
         return;
@@ -396,7 +407,9 @@ void WorkspaceControllerHelper::EndOpen()
         return;
     if (!m_pendingTool.empty())
         ActivateTool(std::exchange(m_pendingTool, std::string()));
-    const QString next = std::exchange(m_queuedPath, QString());
+    QString next = std::exchange(m_queuedPath, QString());
+    if (next.isEmpty() && m_provider.GetCache().GetPushedPaths().empty())
+        next = std::exchange(m_deferredPath, QString());
     if (!next.isEmpty())
         QTimer::singleShot(0, this, [this, next] { AddFileToOpen(next); });
 }

@@ -377,6 +377,18 @@ SP<DovizIded::IDovizIded> WorkspaceControllerProvider::CreateCoreImpl(const ioPa
     return document;
 }
 
+SP<DovizIded::IDovizIded> WorkspaceControllerProvider::Preload(const std::string& path)
+{
+    const std::string normalized = GetPlatformFileName(path);
+    const std::shared_ptr<std::mutex> fileMutex = m_mutexProvider->GetMutex(normalized);
+    std::lock_guard<std::mutex> lock(*fileMutex);
+    // The open document's file, a pushed document's and the one coming back are the user's documents: a
+    // load of the file from disk would stand in for them.
+    if (m_cache->IsHeld(normalized) || m_cache->Find(normalized))
+        return nullptr;
+    return CreateCoreImpl(ioPath(path), std::string(), m_noPicture, DovizIded::ImageSourceFile, true);
+}
+
 void WorkspaceControllerProvider::ReadAhead(const ioPath& path)
 {
     m_readAhead.reset();
@@ -556,13 +568,16 @@ void WorkspaceControllerProvider::OnResetWorkspaceControllerCache(const std::str
 void WorkspaceControllerProvider::OnFileSaved(const QString& path)
 {
     const std::string current = m_cache->GetCurrentPath();
-    const SP<DovizIded::IDovizIded> document = m_cache->Find(current);
+    const SP<DovizIded::IDovizIded> document = m_cache->GetCurrentDocument();
     if (!document)
         return;
     const std::string saved = GetPlatformFileName(path.toUtf8().toStdString());
     // Only a save the document took as its own file (not an export, not a project) renames it.
     if (GetPlatformFileName(document->GetIOEngine().GetSettingsSave().path) != saved)
         return;
+    // A preload of the file written, under way, ends first: the document takes its place afterwards.
+    const std::shared_ptr<std::mutex> fileMutex = m_mutexProvider->GetMutex(saved);
+    std::lock_guard<std::mutex> lock(*fileMutex);
     if (m_cache->Rename(current, saved))
         VLOG(30) << current << " is cached as " << saved;
 }
@@ -619,9 +634,8 @@ void WorkspaceControllerProvider::PreloadQueue(const std::vector<std::string>& q
         if (GetQueueGeneration() != generation)
             return;
         try {
-            const SP<DovizIded::IDovizIded> document =
-                GetCoreImpl(ioPath(queue[i]), std::string(), m_noPicture, DovizIded::ImageSourceFile);
-            total += document->GetUndoEngine()->MemorySize();
+            if (const SP<DovizIded::IDovizIded> document = Preload(queue[i]))
+                total += document->GetUndoEngine()->MemorySize();
         } catch (...) {
             LOG(WARNING) << "Backgrownd code loading failed";
         }

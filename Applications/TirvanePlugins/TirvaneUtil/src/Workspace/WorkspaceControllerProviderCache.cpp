@@ -242,24 +242,40 @@ void WorkspaceControllerProvider::Cache::Deserialize(const SP<const RudidUtil::I
     }
 }
 
-void WorkspaceControllerProvider::Cache::Set(const std::string& path,
+bool WorkspaceControllerProvider::Cache::Set(const std::string& path,
                                              const SP<DovizIded::IDovizIded>& document)
 {
     const std::string sessionId = document->GetIOEngine().GetSessionId();
-    {
-        std::lock_guard<std::mutex> lock(m_sessionIdsMutex);
-        m_sessionIds[path] = sessionId;
-    }
+    // Let go outside the lock.
     SP<DovizIded::IDovizIded> previous;
     {
         std::lock_guard<std::mutex> lock(m_documentsMutex);
+        if (IsHeldLocked(path) && document != m_currentDocument) {
+            VLOG(30) << path << " is held: another load of it is not cached";
+            return false;
+        }
         SP<DovizIded::IDovizIded>& entry = m_documents[path];
         previous = entry;
         entry = document;
+        std::lock_guard<std::mutex> ids(m_sessionIdsMutex);
+        m_sessionIds[path] = sessionId;
     }
     const std::uint64_t size = MemorySizeOf(document);
     std::lock_guard<std::mutex> lock(m_recordedSizesMutex);
     m_recordedSizes[path] = size;
+    return true;
+}
+
+bool WorkspaceControllerProvider::Cache::IsHeld(const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(m_documentsMutex);
+    return IsHeldLocked(path);
+}
+
+bool WorkspaceControllerProvider::Cache::IsHeldLocked(const std::string& path) const
+{
+    return !path.empty() && (path == m_currentPath || Contains(m_pushedPaths, path) ||
+                             (m_restoringPushed && path == m_restoringPath));
 }
 
 WorkspaceControllerProvider::Cache::Documents::iterator WorkspaceControllerProvider::Cache::Remove(
@@ -348,6 +364,8 @@ std::uint64_t WorkspaceControllerProvider::Cache::GetSizeLocked(std::uint64_t st
 void WorkspaceControllerProvider::Cache::SetCurrentPath(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(m_documentsMutex);
+    const auto found = m_documents.find(path);
+    m_currentDocument = found != m_documents.end() ? found->second : nullptr;
     SetCurrentPathLocked(path);
 }
 
@@ -369,12 +387,14 @@ void WorkspaceControllerProvider::Cache::SetCurrentPath(const std::string& path,
         std::lock_guard<std::mutex> ids(m_sessionIdsMutex);
         m_sessionIds[path] = sessionId;
     }
+    m_currentDocument = path.empty() ? nullptr : document;
     SetCurrentPathLocked(path);
 }
 
 void WorkspaceControllerProvider::Cache::SetCurrentPathLocked(const std::string& path)
 {
     m_restoringPushed = false;
+    m_restoringPath.clear();
     if (path == m_currentPath) {
         // The document of the path may have been made anew in a new session: the lock follows it, so
         // that the folder in use is the one spared.
@@ -468,17 +488,32 @@ void WorkspaceControllerProvider::Cache::Push()
     std::lock_guard<std::mutex> lock(m_documentsMutex);
     if (m_currentPath.empty())
         return;
+    // The document handed out is the one the user works on; a load of its file that came to stand under
+    // its path (the file it was saved as, read meanwhile) is no copy of it.
+    SP<DovizIded::IDovizIded> document = m_currentDocument;
     const auto entry = m_documents.find(m_currentPath);
-    if (entry != m_documents.end()) {
+    if (!document && entry != m_documents.end())
+        document = entry->second;
+    if (entry != m_documents.end() && entry->second != document)
+        m_documents.erase(entry);
+    std::string sessionId = SessionIdOf(m_currentPath);
+    if (document) {
+        sessionId = document->GetIOEngine().GetSessionId();
         bool saved = false;
-        SaveSessionOf(m_currentPath, entry->second, saved);
+        SaveSessionOf(m_currentPath, document, saved);
         // A document whose session could not be saved stays cached: it is the only copy of its state.
         if (saved)
-            m_documents.erase(entry);
+            m_documents.erase(m_currentPath);
+        else
+            m_documents[m_currentPath] = document;
+        std::lock_guard<std::mutex> ids(m_sessionIdsMutex);
+        m_sessionIds[m_currentPath] = sessionId;
     }
     m_pushedPaths.push_back(m_currentPath);
+    m_pushedSessions.push_back(sessionId);
     KeepPushedLock(m_currentPath);
     m_currentPath.clear();
+    m_currentDocument.reset();
 }
 
 bool WorkspaceControllerProvider::Cache::Pop(std::string& path)
@@ -488,7 +523,18 @@ bool WorkspaceControllerProvider::Cache::Pop(std::string& path)
         return false;
     path = m_pushedPaths.back();
     m_pushedPaths.pop_back();
+    const std::string sessionId = m_pushedSessions.back();
+    m_pushedSessions.pop_back();
+    // The path's next open reads the session it was pushed in: another document of the file is let go.
+    if (!sessionId.empty()) {
+        const auto entry = m_documents.find(path);
+        if (entry != m_documents.end() && entry->second->GetIOEngine().GetSessionId() != sessionId)
+            m_documents.erase(entry);
+        std::lock_guard<std::mutex> ids(m_sessionIdsMutex);
+        m_sessionIds[path] = sessionId;
+    }
     m_restoringPushed = true;
+    m_restoringPath = path;
     return true;
 }
 
@@ -496,7 +542,8 @@ bool WorkspaceControllerProvider::Cache::Reset(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(m_documentsMutex);
     const auto entry = m_documents.find(path);
-    if (entry == m_documents.end())
+    // A pushed document still cached is the only copy of its state (its session could not be saved).
+    if (entry == m_documents.end() || Contains(m_pushedPaths, path))
         return false;
     Remove(entry, true);
     return true;
@@ -508,21 +555,22 @@ bool WorkspaceControllerProvider::Cache::Rename(const std::string& from, const s
     if (from.empty() || to.empty() || from == to || from != m_currentPath)
         return false;
     const auto entry = m_documents.find(from);
-    if (entry == m_documents.end())
+    SP<DovizIded::IDovizIded> document = m_currentDocument;
+    if (!document && entry != m_documents.end())
+        document = entry->second;
+    if (!document)
         return false;
-    const SP<DovizIded::IDovizIded> document = entry->second;
-    m_documents.erase(entry);
+    if (entry != m_documents.end())
+        m_documents.erase(entry);
+    // A document of the file written (read ahead by the preload thread) is no longer that file's.
     const auto replaced = m_documents.find(to);
     if (replaced != m_documents.end())
         Remove(replaced, true);
     m_documents[to] = document;
     {
         std::lock_guard<std::mutex> ids(m_sessionIdsMutex);
-        const auto id = m_sessionIds.find(from);
-        if (id != m_sessionIds.end()) {
-            m_sessionIds[to] = id->second;
-            m_sessionIds.erase(from);
-        }
+        m_sessionIds[to] = document->GetIOEngine().GetSessionId();
+        m_sessionIds.erase(from);
     }
     {
         std::lock_guard<std::mutex> sizes(m_recordedSizesMutex);
@@ -533,6 +581,7 @@ bool WorkspaceControllerProvider::Cache::Rename(const std::string& from, const s
         }
     }
     m_currentPath = to;
+    m_currentDocument = document;
     return true;
 }
 
@@ -596,6 +645,12 @@ bool WorkspaceControllerProvider::Cache::IsRestoringPushed() const
     return m_restoringPushed;
 }
 
+std::string WorkspaceControllerProvider::Cache::GetRestoringPath() const
+{
+    std::lock_guard<std::mutex> lock(m_documentsMutex);
+    return m_restoringPushed ? m_restoringPath : std::string();
+}
+
 std::string WorkspaceControllerProvider::Cache::GetSessionId(const std::string& path) const
 {
     return SessionIdOf(path);
@@ -621,6 +676,12 @@ std::string WorkspaceControllerProvider::Cache::GetCurrentPath() const
 {
     std::lock_guard<std::mutex> lock(m_documentsMutex);
     return m_currentPath;
+}
+
+SP<DovizIded::IDovizIded> WorkspaceControllerProvider::Cache::GetCurrentDocument() const
+{
+    std::lock_guard<std::mutex> lock(m_documentsMutex);
+    return m_currentDocument;
 }
 
 std::vector<std::string> WorkspaceControllerProvider::Cache::GetCachedPaths() const

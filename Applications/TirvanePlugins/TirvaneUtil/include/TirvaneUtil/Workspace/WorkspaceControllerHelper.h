@@ -123,7 +123,8 @@ private:
     void BeginReadingOpen(const ioPath& path);
     // Shows the early picture once decoded and, once the whole picture is read, makes the document.
     void ContinueReadingOpen();
-    // Ends an open by path: a tool asked for meanwhile is chosen, the path that waited is opened next.
+    // Ends an open by path: a tool asked for meanwhile is chosen, the path that waited is opened next (a
+    // deferred one once no document is aside).
     void EndOpen();
     void ReportFailure(const std::string& description, const ioPath& path);
     // Runs a request, reporting what escapes it.
@@ -142,6 +143,9 @@ private:
     // An open by path is running; and the path that waits for it to end.
     bool m_opening = false;
     QString m_queuedPath;
+    // A file asked for while a document was aside (the tour, a move of the temporary folder): it opens
+    // once that document is back, asking as any open does.
+    QString m_deferredPath;
     // The open whose picture is being read, the timer that looks at the reading, and the tool to choose
     // once it is open.
     std::unique_ptr<ReadingOpen> m_reading;

@@ -152,6 +152,9 @@ private:
     };
 
     void UpdateThread();
+    // The preload thread's load of a file that is neither cached nor held by the cache (Cache::IsHeld);
+    // null when it is.
+    SP<DovizIded::IDovizIded> Preload(const std::string& path);
     void SendOpenStatistics(const SP<DovizIded::IDovizIded>& document, const std::string& sessionName) const;
     // Sends an early picture of the file being opened, of the whole picture's size, over openingPreview.
     void SendEarlyPicture(const SP<Proc::IDataVideo>& frame, std::uint32_t width, std::uint32_t height);

@@ -48,8 +48,14 @@ public:
     void Serialize(const SP<RudidUtil::ISerializer>& serializer) const override;
     void Deserialize(const SP<const RudidUtil::ISerializer>& serializer) override;
 
-    // Caches the document under the path with its session id and memory size.
-    void Set(const std::string& path, const SP<DovizIded::IDovizIded>& document);
+    // Caches the document under the path with its session id and memory size. A document the cache holds
+    // on to by that path keeps its place: the current document, a pushed one and one being brought back are
+    // never replaced by another load of their file (a preload that read the file while the document took
+    // its name); false then, and nothing changes.
+    bool Set(const std::string& path, const SP<DovizIded::IDovizIded>& document);
+    // Whether the path names a document the cache holds on to: the current one, a pushed one or the one
+    // being brought back. The preload thread loads none of them.
+    bool IsHeld(const std::string& path) const;
     // Drops every document that is neither current nor kept, then evicts kept ones from the back of the
     // list while the bytes in use exceed the budget. Returns the bytes in use: startSize (the current
     // document's size) plus the recorded sizes of the other cached documents.
@@ -63,10 +69,13 @@ public:
     // preload thread let it go meanwhile: the current document is always cached and its folder locked.
     void SetCurrentPath(const std::string& path, const SP<DovizIded::IDovizIded>& document);
     // Saves the current document's session and keeps it aside: it leaves the cache (its session id and
-    // recorded size stay) and its path goes onto the stack of pushed paths. Its folder stays locked.
+    // recorded size stay) and its path goes onto the stack of pushed paths, with the session it was saved
+    // in. Its folder stays locked. The document saved is the one handed out last, whatever else the table
+    // came to hold under its path.
     void Push();
-    // Takes the last pushed path off the stack and marks the cache as restoring it; false when nothing
-    // is pushed.
+    // Takes the last pushed path off the stack and marks the cache as restoring it: the path's next open
+    // reads the session it was pushed in, and no other document of the file stands in for it. False when
+    // nothing is pushed.
     bool Pop(std::string& path);
     // Forgets the path's document with its session id and recorded size; false when it is not cached.
     bool Reset(const std::string& path);
@@ -86,11 +95,15 @@ public:
     // Lookups for the provider.
     SP<DovizIded::IDovizIded> Find(const std::string& path) const;
     bool IsRestoringPushed() const;
+    // The path popped last while it is being brought back; empty otherwise.
+    std::string GetRestoringPath() const;
     // The usable session id known for the path; empty when there is none.
     std::string GetSessionId(const std::string& path) const;
     // 0 when none is recorded.
     std::uint64_t GetRecordedSize(const std::string& path) const;
     std::string GetCurrentPath() const;
+    // The document handed out last for the current path; null without one.
+    SP<DovizIded::IDovizIded> GetCurrentDocument() const;
     std::vector<std::string> GetCachedPaths() const;
     std::vector<std::string> GetPushedPaths() const;
 
@@ -105,6 +118,7 @@ private:
     Documents::iterator Remove(Documents::iterator entry, bool force);
     std::uint64_t GetSizeLocked(std::uint64_t start) const;
     void SetCurrentPathLocked(const std::string& path);
+    bool IsHeldLocked(const std::string& path) const;
     std::string SessionIdOf(const std::string& path) const;
     void Forget(const std::string& path);
     void TakeLock(const std::string& path, const std::string& sessionId);
@@ -118,11 +132,17 @@ private:
     std::map<std::string, std::string> m_sessionIds;
     mutable std::mutex m_sessionIdsMutex;
     std::string m_currentPath;
+    // The document handed out last for the current path.
+    SP<DovizIded::IDovizIded> m_currentDocument;
     std::map<std::string, std::uint64_t> m_recordedSizes;
     mutable std::mutex m_recordedSizesMutex;
     std::vector<std::string> m_rememberedPaths;
     std::unique_ptr<QFile> m_lockFile;
     std::vector<std::string> m_pushedPaths;
+    // The session each pushed path was saved in, in the order of m_pushedPaths.
+    std::vector<std::string> m_pushedSessions;
+    // The path popped last until it is current again.
+    std::string m_restoringPath;
     // The lock files of pushed documents, by path, until the document is current again.
     std::map<std::string, std::unique_ptr<QFile>> m_pushedLocks;
     bool m_restoringPushed = false;
