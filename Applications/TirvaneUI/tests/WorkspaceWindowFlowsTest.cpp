@@ -9,6 +9,7 @@
 #include <TirvaneUI/UI/Demo/DemoWidget.h>
 #include <TirvaneUI/UI/Dialogs/SaveDialog.h>
 #include <TirvaneUI/UI/FilmStrip/IBandVisibleController.h>
+#include <TirvaneUI/UI/SaveAfterWork.h>
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvaneUtil/UI/ProgressBar/ProgressBar.h>
@@ -1085,14 +1086,14 @@ TEST_F(WorkspaceWindowDemoTest, TheDemoAsksFirstWhileAToolsWorkRuns)
     FlowsModals modals;
     modals.Then(FlowsModals::Click("Cancel"));
     QSignalSpy pushed(m_window.get(), &WorkspaceWindow::pushWorkspaceController);
-    m_window->OnDocumentWorkBusy(true);
+    m_window->findChild<SaveAfterWork*>()->OnDocumentWorkBusy(true);
     m_window->OnDemoMode(true);
     ASSERT_EQ(modals.shown.size(), 1u);
     EXPECT_EQ(modals.shown[0].kind, "box");
     EXPECT_EQ(pushed.count(), 0);
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_EQ(Current(), open);
-    m_window->OnDocumentWorkBusy(false);
+    m_window->findChild<SaveAfterWork*>()->OnDocumentWorkBusy(false);
 }
 
 TEST_F(WorkspaceWindowDemoTest, StoppingTheDemoRemovesItsControllerOnly)

@@ -554,7 +554,7 @@ void WorkspaceWindow::OnDemoMode(bool activate)
     }
     // The document goes aside as its session holds it: without the step a tool's work still renders, so
     // the tour asks first then, as the next document would.
-    if (m_documentWorkBusy && !DiscardUnsavedChanges())
+    if (m_saveAfterWork->IsWorkBusy() && !DiscardUnsavedChanges())
         return;
 
     if (IBandVisibleController* band = BandVisibleController()) {
