@@ -933,7 +933,8 @@ TEST_F(EndToEnd, ANewTextsPromptFitsASmallPhotoAndEscapeTakesItBack)
         [&] {
             scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [&](QDialog& dialog) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return TextsOf(*window).size() == 1; }, 60000));
-                const auto& values = TextsOf(*window)[0]->ToTextInfo().RenderingSettings();
+                const std::vector<DovizIded::ShapeInfo> texts = TextsOf(*window);
+                const auto& values = texts[0]->ToTextInfo().RenderingSettings();
                 EXPECT_LE(values.width, 512.0 * 0.9);
                 EXPECT_GE(values.width, 512.0 * 0.6) << "the prompt is made no smaller than it needs";
                 const std::vector<QRectF> areas = shownAreas();

@@ -418,9 +418,9 @@ TEST(MaskBlenderTest, LerpTakesFullSizePlanesOnly)
     Conf::FrameInfo info;
     info.width = 64;
     info.height = 32;
-    auto& factory = *Core::CoreManager::Instance().GetDataVideoFFFactory();
-    const SP<Proc::IDataVideo> result = factory.CreateDataVideo(Proc::PIX_FMT_GBRP, &info);
-    const SP<Proc::IDataVideo> source = factory.CreateDataVideo(Proc::PIX_FMT_GBRP, &info);
+    const SP<Proc::IFactoryDataVideo> factory = Core::CoreManager::Instance().GetDataVideoFFFactory();
+    const SP<Proc::IDataVideo> result = factory->CreateDataVideo(Proc::PIX_FMT_GBRP, &info);
+    const SP<Proc::IDataVideo> source = factory->CreateDataVideo(Proc::PIX_FMT_GBRP, &info);
     result->Fill(Proc::Color{200, 200, 200, 255});
     source->Fill(Proc::Color{0, 0, 0, 255});
     cv::Mat weights(32, 64, CV_8UC1, cv::Scalar(0));
@@ -432,8 +432,8 @@ TEST(MaskBlenderTest, LerpTakesFullSizePlanesOnly)
         EXPECT_EQ(*plane.GetOffsetPtr(40, 5), 0) << "plane " << p;
     }
 
-    const SP<Proc::IDataVideo> subsampled = factory.CreateDataVideo(Proc::PIX_FMT_YUV420P, &info);
-    const SP<Proc::IDataVideo> other = factory.CreateDataVideo(Proc::PIX_FMT_YUV420P, &info);
+    const SP<Proc::IDataVideo> subsampled = factory->CreateDataVideo(Proc::PIX_FMT_YUV420P, &info);
+    const SP<Proc::IDataVideo> other = factory->CreateDataVideo(Proc::PIX_FMT_YUV420P, &info);
     EXPECT_THROW(MaskBlender::Lerp(*subsampled, *other, weights, 0), Proc::EffectException);
     EXPECT_NO_THROW(MaskBlender::Lerp(*subsampled, *other, cv::Mat(), 100));
 }

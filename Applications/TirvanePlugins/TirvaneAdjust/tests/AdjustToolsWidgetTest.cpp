@@ -352,6 +352,46 @@ TEST(AdjustToolsWidgetTest, AFrameReturnsToTheDefaultModeUnlessASelectionModeOth
     }
 }
 
+// The document reports its frames from its own threads: a selection tool chosen right after a step (the
+// brush after Clear Selection) may hear of that step's frame only after the click. Such a frame leaves
+// the choice be; a frame of a later step returns to the default mode as before.
+TEST(AdjustToolsWidgetTest, ASelectionToolChosenAfterAStepStaysChosenOverThatStepsLateFrame)
+{
+    struct Case
+    {
+        const char* name;
+        int kind;
+        int stepsAfterTheChoice;
+        bool defaulted;
+    };
+    const Case cases[] = {
+        {"the step's late frame", DovizIded::IDrawerEventHandler::FrameNewStep, 0, false},
+        {"the step's late mask change", DovizIded::IDrawerEventHandler::FrameMaskChanged, 0, false},
+        {"a later step's frame", DovizIded::IDrawerEventHandler::FrameNewStep, 1, true},
+    };
+    for (const Case& c : cases) {
+        Panel t;
+        // The cleared selection's step: an empty adjustment, painted by no selection tool.
+        t.document->drawer->current = Frame(DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_ADJUST);
+        t.document->drawer->position = 4;
+        t.Open();
+        QAbstractButton* brush = t.Selection().GetSelectorButton(SelectionToolsWidget::Brush, true);
+        ASSERT_NE(brush, nullptr);
+        brush->click();
+        t.tool->activations.clear();
+        t.document->drawer->position += c.stepsAfterTheChoice;
+        t.FrameEvent(c.kind);
+        EXPECT_EQ(t.tool->activations, c.defaulted ? std::vector<std::string>{PaintTools::ADJUST_DEFAULT}
+                                                   : std::vector<std::string>())
+            << c.name;
+        // Whatever the choice met, the next step's frame returns to the default mode.
+        t.tool->activations.clear();
+        ++t.document->drawer->position;
+        t.FrameEvent();
+        EXPECT_EQ(t.tool->activations, std::vector<std::string>{PaintTools::ADJUST_DEFAULT}) << c.name;
+    }
+}
+
 TEST(AdjustToolsWidgetTest, ActivatingTheToolSelectsTheDefaultModeAndAsksForTheViewsFocus)
 {
     Panel t;

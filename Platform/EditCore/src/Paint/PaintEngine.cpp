@@ -108,7 +108,8 @@ void PaintEngine::SetSelectionMask(const SP<Proc::IDataVideo>& mask, const MaskI
     std::lock_guard<std::recursive_mutex> lock(m_state->Mutex());
     SP<Proc::IDataVideo> own;
     if (mask) {
-        const Conf::FrameInfo& size = *m_state->CurrentFrame()->GetFrameInfo();
+        const SP<Proc::IDataVideo> image = m_state->CurrentFrame();
+        const Conf::FrameInfo& size = *image->GetFrameInfo();
         const Conf::FrameInfo& info = *mask->GetFrameInfo();
         if (mask->GetPixelFormat() != Proc::PIX_FMT_GRAY8 || info.width != size.width ||
             info.height != size.height)

@@ -120,7 +120,8 @@ IMaskContours::Contours SelectionReader::GetSelectionContours(const StrokeRun* r
 
 SP<Proc::IDataVideo> SelectionReader::GetAlphaFrame() const
 {
-    const Conf::FrameInfo& info = *m_document.CurrentFrameLocked()->GetFrameInfo();
+    const SP<Proc::IDataVideo> image = m_document.CurrentFrameLocked();
+    const Conf::FrameInfo& info = *image->GetFrameInfo();
     return MaskOps::CreateMask(info.width, info.height);
 }
 

@@ -40,7 +40,8 @@ void SelectionStore::PrepareSpare()
 {
     const History& history = m_document.GetHistory();
     const SP<Proc::IDataVideo> source = history.At(history.Current()).selectionMask;
-    const Conf::FrameInfo& info = *m_document.CurrentFrameLocked()->GetFrameInfo();
+    const SP<Proc::IDataVideo> image = m_document.CurrentFrameLocked();
+    const Conf::FrameInfo& info = *image->GetFrameInfo();
     const cv::Size size(static_cast<int>(info.width), static_cast<int>(info.height));
     if (m_spare.valid() && m_spareOf == source && m_spareSize == size)
         return;
@@ -108,7 +109,8 @@ SelectionStore::NamedSelection SelectionStore::Restorable(int index)
         return NamedSelection();
     }
     const cv::Mat values = MaskOps::View(*named.mask);
-    const Conf::FrameInfo& image = *m_document.CurrentFrameLocked()->GetFrameInfo();
+    const SP<Proc::IDataVideo> current = m_document.CurrentFrameLocked();
+    const Conf::FrameInfo& image = *current->GetFrameInfo();
     if (values.cols != static_cast<int>(image.width) || values.rows != static_cast<int>(image.height)) {
         LOG(WARNING) << "The selection " << index << " was made on an image of another size"
                      << ": the selection stays as it is";

@@ -128,7 +128,8 @@ std::vector<ShapeInfo> ShapeStore::GetShapes(std::int32_t mask, bool removedToo)
 {
     Lock lock(m_document.Mutex());
     std::vector<ShapeInfo> shapes;
-    for (const Entry& entry : *CurrentTable()) {
+    const TablePtr table = CurrentTable();
+    for (const Entry& entry : *table) {
         if (IsShapeKind(*entry.record, mask) && (removedToo || entry.record->IsSaved()))
             shapes.emplace_back(entry.record->Clone());
     }
@@ -147,7 +148,8 @@ int ShapeStore::GetShapeCount(std::int32_t mask) const
 ShapeInfoBase::Ptr ShapeStore::FindShape(std::int32_t mask) const
 {
     Lock lock(m_document.Mutex());
-    for (const Entry& entry : *CurrentTable()) {
+    const TablePtr table = CurrentTable();
+    for (const Entry& entry : *table) {
         if (entry.record->IsSaved() && IsShapeKind(*entry.record, mask))
             return entry.record->Clone();
     }
@@ -389,7 +391,8 @@ void ShapeStore::RemoveShapes(std::int32_t mask)
 {
     Lock lock(m_document.Mutex());
     std::vector<Change> changes;
-    for (const Entry& entry : *CurrentTable()) {
+    const TablePtr table = CurrentTable();
+    for (const Entry& entry : *table) {
         if (!entry.record->IsSaved() || !IsShapeKind(*entry.record, mask))
             continue;
         ShapeInfoBase::Ptr removed = entry.record->Clone();

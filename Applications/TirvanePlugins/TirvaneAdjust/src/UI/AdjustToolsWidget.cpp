@@ -237,6 +237,10 @@ public:
     // it ends (-1: none).
     bool coreLocked = false;
     int frameLeft = -1;
+    // The document's position when a selection tool was last chosen; -1 once a frame of another step
+    // came (or none was chosen). The frame events of the step the choice was made on leave the choice be:
+    // the document reports from its own threads, so they may reach the panel after the click.
+    int modeChosenAt = -1;
 };
 
 AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool, QWidget* parent,
@@ -258,6 +262,15 @@ AdjustToolsWidget::AdjustToolsWidget(const std::weak_ptr<IPaintTool>& paintTool,
     };
 
     m_ui->selectionToolsWidget->Setup(AdjustSelectorSetups::Create(), metaObject()->className());
+    for (const SelectionToolsWidget::SelectorType type :
+         {SelectionToolsWidget::Rect, SelectionToolsWidget::Wand, SelectionToolsWidget::Brush,
+          SelectionToolsWidget::Eraser, SelectionToolsWidget::Lasso, SelectionToolsWidget::Polygon}) {
+        if (QAbstractButton* selector = m_ui->selectionToolsWidget->GetSelectorButton(type, true))
+            connect(selector, &QAbstractButton::clicked, this, [this] {
+                const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+                m_impl->modeChosenAt = document ? document->GetTirvaneDrawer()->GetCurrentPosition() : -1;
+            });
+    }
     TooltipInfo info;
     info.objectName = QStringLiteral("selectionToolsInfoTip");
     info.context = "Zelbor::Tirvane::TirvaneAdjust::AdjustToolsWidget";
@@ -619,12 +632,16 @@ void AdjustToolsWidget::FollowFrame(const DrawerEventFrame& event)
         return;
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
+    // A selection tool chosen on the current step stays chosen over that step's frames.
+    if (m_impl->modeChosenAt != drawer->GetCurrentPosition())
+        m_impl->modeChosenAt = -1;
+    const bool chosenOnThisStep = m_impl->modeChosenAt != -1;
     if (drawer->HasMarks(std::vector<int>()))
         return;
     if (event.kind == DovizIded::IDrawerEventHandler::FrameUndo ||
         event.kind == DovizIded::IDrawerEventHandler::FrameRedo)
         return;
-    if (drawer->GetCurrentToolID() != GetId())
+    if (drawer->GetCurrentToolID() != GetId() || chosenOnThisStep)
         return;
     const DovizIded::SettingsCore current = drawer->GetSettingsCore(-1);
     const DovizIded::IEffectSettings::List& effects = current.GetEffectsSettings().GetEffects();
@@ -654,6 +671,7 @@ void AdjustToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceCon
             previous->UnregisterDrawerEventHandler(m_ui->selectionToolsWidget);
         }
         m_impl->listened.reset();
+        m_impl->modeChosenAt = -1;
         IWorkspaceUser::SetWorkspaceController(controller);
         m_ui->selectionToolsWidget->SetWorkspaceController(controller);
         m_ui->HDRLightingWidget->SetWorkspaceController(controller);
