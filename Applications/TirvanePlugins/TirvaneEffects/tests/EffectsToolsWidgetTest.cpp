@@ -186,7 +186,10 @@ TEST_F(EffectsToolsWidgetTest, AFilterRendersOffTheInterfaceThreadAndWithItsInte
     EXPECT_TRUE(document->drawer->painted.empty()) << "no painter run during the render";
 
     ASSERT_TRUE(WaitForTheWork());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The tiles' previews keep their own busy sign while they render (a loaded machine may still be at
+    // them): no sign is left once they are done too.
+    EXPECT_TRUE(
+        Zelbor::Testing::WaitForCondition([] { return QApplication::overrideCursor() == nullptr; }, 30000));
     EXPECT_EQ(document->drawer->painted.size(), 1u) << "the drag's last step, once the render ended";
     const std::vector<DovizIded::EffectsSettings>& applied = document->drawer->applied;
     ASSERT_EQ(applied.size(), 2u) << "the filter, then the confirming step";
