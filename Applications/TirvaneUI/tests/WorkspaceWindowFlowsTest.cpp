@@ -52,6 +52,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -594,6 +595,39 @@ TEST_F(WorkspaceWindowFlowsTest, OverwriteFlows)
         if (c.after == 1 && c.saves.back() == "overwrite") {
             EXPECT_EQ(after.at(0).at(0).toString(), file);
         }
+    }
+}
+
+// A save asked for while a tool's work runs waits for the work's end; when the window shows another
+// document meanwhile (the film strip, the tour), the kept save is not carried out on it, and its status
+// text goes.
+TEST_F(WorkspaceWindowFlowsTest, ASaveKeptForTheWorkGoesOnlyToItsOwnDocument)
+{
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched ? "another document shown meanwhile" : "the same document");
+        m_window->SetWorkspaceController({});
+        std::shared_ptr<FlowsDocument> asked = Bind(Writable("asked.jpg"), true);
+        auto* queue = m_window->findChild<SaveAfterWork*>();
+        ASSERT_NE(queue, nullptr);
+        queue->OnDocumentWorkBusy(true);
+        m_window->OnSave();
+        EXPECT_TRUE(queue->IsWaiting());
+        std::shared_ptr<FlowsDocument> other;
+        if (switched)
+            other = Bind(Writable("other.jpg"), true);
+        EXPECT_EQ(queue->IsWaiting(), !switched);
+        // The kept overwrite asks first, as any does.
+        FlowsModals modals;
+        if (!switched)
+            modals.Then(FlowsModals::Click("Yes"));
+        queue->OnDocumentWorkBusy(false);
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(asked->saves, switched ? std::vector<QString>{} : std::vector<QString>{"overwrite"});
+        if (other)
+            EXPECT_TRUE(other->saves.empty());
+        auto* text = m_window->findChild<QLabel*>(SaveAfterWork::WAITING_LABEL);
+        EXPECT_TRUE(!text || !text->isVisible());
     }
 }
 

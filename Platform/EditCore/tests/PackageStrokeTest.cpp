@@ -3,6 +3,7 @@
 #include "Paint/MaskOps.h"
 #include "Render/EffectRunner.h"
 
+#include <BaseRuntime/Progress/ProgressControllerStub.h>
 #include <EditCore/Drawer/BrushConstants.h>
 #include <EditCore/Drawer/DrawerConstants.h>
 #include <EditCore/Effects/RemoveBackgroundSettings.h>
@@ -328,8 +329,8 @@ TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAReleaseRenders)
 
 // An apply renders holding the document's lock, after steps the view has not asked about yet (a selection
 // made, the apply's group begun): the window that asks meanwhile gets the frame of the step the history is
-// at, its description and whether there is anything to reset, made when that step was made, at once; the
-// apply's frame once it is there.
+// at, its description, its place and whether there is anything to reset, made when that step was made, at
+// once; the apply's frame once it is there.
 TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAnApplyRendersAfterAStep)
 {
     struct Case
@@ -359,8 +360,10 @@ TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAnApplyRendersAfterAStep)
         std::future<std::uint32_t> answer = answered.get_future();
         std::uint32_t width = 0;
         bool anythingToReset = true;
+        int position = -1;
         std::thread asking([&] {
             width = drawer.GetFrameInfo(-1).width;
+            position = drawer.GetCurrentPosition();
             anythingToReset = drawer.HasAnythingToReset();
             answered.set_value(Checksum(*drawer.GetVideoWithMask()));
         });
@@ -371,6 +374,7 @@ TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAnApplyRendersAfterAStep)
         EXPECT_TRUE(atOnce) << "the view waited for the render";
         EXPECT_EQ(width, 48u) << "the step's description";
         EXPECT_FALSE(anythingToReset) << "only the selection changed before the apply";
+        EXPECT_EQ(position, static_cast<int>(steps)) << "the step's place in the history";
         ASSERT_EQ(drawer.GetStepCount(), steps + 1);
         const std::uint32_t shown = answer.get();
         const std::uint32_t applied = Checksum(*drawer.GetVideoWithMask());
@@ -380,6 +384,28 @@ TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAnApplyRendersAfterAStep)
         d.Undo().Redo();
         EXPECT_EQ(Checksum(*drawer.GetVideoWithMask()), applied) << "the apply's step";
     }
+}
+
+// A tool shows its bar (a preset clicked while another preset's apply renders): handing the document the
+// bar's controller does not wait for the render that holds the document's lock.
+TEST_F(PackageStrokeTest, AProgressBarIsSetWhileAnApplyRenders)
+{
+    IDovizIdedDrawer& drawer = f.Drawer();
+    ASSERT_TRUE(drawer.GetVideoWithMask());
+    SlowGate().Close();
+    std::thread applying([&] { drawer.ApplyEffectsSettings(Package(Slow()), {}); });
+    ASSERT_TRUE(SlowGate().WaitUntilReached());
+    std::promise<void> set;
+    std::future<void> done = set.get_future();
+    std::thread showing([&] {
+        f.Document().SetProgressController(Core::g_ProgressControllerStub);
+        set.set_value();
+    });
+    const bool atOnce = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    SlowGate().Open();
+    showing.join();
+    applying.join();
+    EXPECT_TRUE(atOnce) << "setting the bar waited for the render";
 }
 
 }  // namespace

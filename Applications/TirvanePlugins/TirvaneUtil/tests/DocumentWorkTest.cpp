@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -229,7 +232,9 @@ TEST(DocumentWorkTest, JobsRunOnThreadsStartedBefore)
     DocumentWork::StartWorkers();
     const int threads = ThreadCount();
     DocumentWork first, second;
-    for (int round = 0; round < 3; ++round) {
+    // Many rounds: each asks again as soon as the last end is heard, when a thread that has just ended
+    // its job must already count as idle.
+    for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         RecordedJobs jobs;
         first.Run(jobs.Make(1));
@@ -239,6 +244,27 @@ TEST(DocumentWorkTest, JobsRunOnThreadsStartedBefore)
         ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !first.IsBusy() && !second.IsBusy(); }));
         EXPECT_EQ(jobs.Ran().size(), 2u);
     }
+}
+
+// What a job holds (a document, a tool's drawer) is let go before its end is told, so that the window
+// that hears the end and uses or drops the document finds no work thread still tearing it down.
+TEST(DocumentWorkTest, WhatAJobHoldsIsGoneWhenItsEndIsTold)
+{
+    std::atomic<bool> gone{false};
+    bool goneAtEnd = false;
+    DocumentWork work;
+    QObject::connect(&work, &DocumentWork::jobEnded, [&] { goneAtEnd = gone.load(); });
+    {
+        // Slow to let go, as a document is.
+        std::shared_ptr<int> held(new int(0), [&gone](int* value) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            delete value;
+            gone = true;
+        });
+        work.Run([held] {});
+    }
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !work.IsBusy(); }));
+    EXPECT_TRUE(goneAtEnd);
 }
 
 TEST(DocumentWorkTest, AJobThatThrowsEndsItsRunAndTheWaitingOneStillRuns)

@@ -460,6 +460,7 @@ TEST_F(WorkspaceControllerProviderTest, APushedDocumentComesBackAsItWasWhateverT
     emit peer.fileListChanged({files[0], written, files[1], files[2]}, 0);
     ASSERT_TRUE(WaitFor([&] { return provider.reading.load(); }));
     provider.OnFileSaved(QString::fromStdString(written));
+    EXPECT_FALSE(provider.read.load()) << "the new name waited for the preload's read";
     provider.Release();
     ASSERT_TRUE(WaitFor([&] { return provider.read.load(); }));
     // The pass has ended once the thread has taken a queue again.

@@ -43,6 +43,15 @@ bool SaveAfterWork::Keep(int type)
     return true;
 }
 
+void SaveAfterWork::Drop()
+{
+    if (m_kept < 0)
+        return;
+    LOG(INFO) << "A save kept for the work's end is dropped: another document is shown";
+    m_kept = -1;
+    ShowWaiting(false);
+}
+
 void SaveAfterWork::OnDocumentWorkBusy(bool busy)
 {
     m_busy = busy;

@@ -231,10 +231,14 @@ void WorkspaceWindow::SetPanelsEnabled(bool enabled)
 
 void WorkspaceWindow::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
+    const std::shared_ptr<IWorkspaceController> previous = m_coreEventDocument.lock();
     IWorkspaceUser::SetWorkspaceController(controller);
     UnregisterCoreEventHandler();
     try {
         const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+        // A save kept for the work's end was asked for the document shown then.
+        if (document != previous && m_saveAfterWork)
+            m_saveAfterWork->Drop();
         WorkspaceWidget::SetPanelsEnabled(document != nullptr);
         if (!document) {
             m_unsavedChanges = false;
@@ -509,9 +513,9 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
     // While a tool's work runs, the step it makes may not even be in the document yet, and the news of the
     // change comes after the work's end: a quit meanwhile must not lose the step without the question.
     // Otherwise the document has the last word: the news of an undo back to the saved step may still be on
-    // its way, and an undo's own processing is no change to ask about.
-    const bool changed = m_unsavedChanges && document->HasChanged();
-    if (!changed && !m_saveAfterWork->IsWorkBusy())
+    // its way, and an undo's own processing is no change to ask about. (The document is not asked while
+    // the work runs: the answer would wait for the work's render.)
+    if (!m_saveAfterWork->IsWorkBusy() && !(m_unsavedChanges && document->HasChanged()))
         return true;
 
     Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),

@@ -132,7 +132,8 @@ std::unique_ptr<IOEngineImpl> DovizIdedImpl::MakeIO(const ioPath& source, ImageS
 
 void DovizIdedImpl::SetProgressController(const SP<Core::IProgressController>& controller)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // Not under the document's lock: a tool shows its bar while another render still holds it.
+    std::lock_guard<std::mutex> lock(m_progressMutex);
     m_progress = controller;
 }
 
@@ -226,6 +227,7 @@ void DovizIdedImpl::KeepCurrentAnswers() const
 {
     CurrentAnswers answers;
     answers.revision = m_history.Revision();
+    answers.position = m_history.Current();
     answers.info = FrameInfoLocked(m_history.Current());
     answers.anythingToReset = AnythingToResetLocked();
     std::lock_guard<std::mutex> kept(m_currentMutex);
@@ -317,7 +319,10 @@ unsigned DovizIdedImpl::GetFrameCount() const
 
 int DovizIdedImpl::GetCurrentPosition() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::unique_lock<std::recursive_mutex> lock(m_mutex, std::defer_lock);
+    CurrentAnswers kept;
+    if (KeptCurrentAnswers(kept, lock))
+        return kept.position;
     return m_history.Current();
 }
 
@@ -377,6 +382,7 @@ EffectRunner::Context DovizIdedImpl::RenderContext() const
 {
     EffectRunner::Context context;
     context.selectionMask = m_history.At(m_history.Current()).selectionMask;
+    std::lock_guard<std::mutex> lock(m_progressMutex);
     context.progress = m_progress;
     return context;
 }

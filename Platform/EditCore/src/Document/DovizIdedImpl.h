@@ -418,6 +418,8 @@ private:
     std::unique_ptr<IOEngineImpl> m_io;
     std::unique_ptr<TrackerEngineImpl> m_tracker;
     SP<RudidUtil::SerializerProperty> m_serializer;
+    // The bar renders report to; its own lock, so that setting it never waits for a running render.
+    mutable std::mutex m_progressMutex;
     SP<Core::IProgressController> m_progress;
     ToolsId m_tool;
     // The current tool's id as last written under the lock, for readers that must not wait for a render
@@ -431,6 +433,7 @@ private:
     struct CurrentAnswers
     {
         std::uint64_t revision = 0;
+        int position = 0;
         DocumentFrameInfo info;
         bool anythingToReset = false;
     };

@@ -39,12 +39,14 @@ public:
         return threads;
     }
 
-    // Runs the job on an idle thread; one more starts only when none is idle.
-    void Post(std::function<void()> job)
+    // Runs the job on an idle thread, then `ended` once the job and what it holds are gone and the thread
+    // counts as idle again (work asked for on hearing the end finds it so); one more thread starts only
+    // when none is idle.
+    void Post(std::function<void()> job, std::function<void()> ended)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_jobs.push_back(std::move(job));
+            m_jobs.push_back({std::move(job), std::move(ended)});
             if (m_jobs.size() > m_idle)
                 AddThread();
         }
@@ -84,19 +86,31 @@ private:
             m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
             if (m_jobs.empty())
                 return;
-            std::function<void()> job = std::move(m_jobs.front());
+            Entry entry = std::move(m_jobs.front());
             m_jobs.pop_front();
             --m_idle;
             lock.unlock();
-            job();
+            entry.job();
+            // What the job holds (a document among it) goes here, with no lock of the pool held.
+            entry.job = nullptr;
             lock.lock();
             ++m_idle;
+            lock.unlock();
+            entry.ended();
+            entry.ended = nullptr;
+            lock.lock();
         }
     }
 
+    struct Entry
+    {
+        std::function<void()> job;
+        std::function<void()> ended;
+    };
+
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_jobs;
+    std::deque<Entry> m_jobs;
     // The threads not running a job.
     std::size_t m_idle = 0;
     bool m_stopping = false;
@@ -206,21 +220,24 @@ void DocumentWork::Start(Job job, Stop stop)
     const unsigned number = ++m_started;
     const std::shared_ptr<Running> running = std::make_shared<Running>();
     m_running = running;
-    DocumentWorkThreads::Instance().Post([this, number, running, job = std::move(job)] {
-        try {
-            job();
-        } catch (...) {
-            LOG(WARNING) << "Work on the document failed: "
-                         << boost::current_exception_diagnostic_information();
-        }
-        // A posted call to an object already destroyed is dropped with it; the object waits for the end
-        // before it goes.
-        QMetaObject::invokeMethod(
-            this, [this, number] { Ended(number); }, Qt::QueuedConnection);
-        std::lock_guard<std::mutex> lock(running->mutex);
-        running->done = true;
-        running->changed.notify_all();
-    });
+    DocumentWorkThreads::Instance().Post(
+        [job = std::move(job)] {
+            try {
+                job();
+            } catch (...) {
+                LOG(WARNING) << "Work on the document failed: "
+                             << boost::current_exception_diagnostic_information();
+            }
+        },
+        [this, number, running] {
+            // A posted call to an object already destroyed is dropped with it; the object waits for the
+            // end before it goes.
+            QMetaObject::invokeMethod(
+                this, [this, number] { Ended(number); }, Qt::QueuedConnection);
+            std::lock_guard<std::mutex> lock(running->mutex);
+            running->done = true;
+            running->changed.notify_all();
+        });
 }
 
 void DocumentWork::Ended(unsigned job)

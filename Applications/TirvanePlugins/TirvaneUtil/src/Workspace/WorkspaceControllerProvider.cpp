@@ -315,9 +315,12 @@ SP<DovizIded::IDovizIded> WorkspaceControllerProvider::CreateCoreImpl(const ioPa
     if (!sessionName.empty() && !Cache::IsUsableSessionId(sessionName))
         BOOST_THROW_EXCEPTION(
             AddStack(std::invalid_argument("The session name is not a plain folder name.")));
-    // The remembered id is a usable one or none.
+    // The remembered id is a usable one or none. A load off the interface thread (a preload) never takes
+    // the session of a document the user has open under that name: the open document may have taken the
+    // name of the file read (a Save As) after the preload chose it.
     if (sessionName.empty() && useRememberedSession)
-        sessionName = m_cache->GetSessionId(normalized);
+        sessionName = QThread::currentThread() == thread() ? m_cache->GetSessionId(normalized)
+                                                           : m_cache->GetSessionIdUnlessHeld(normalized);
     if (sessionName.empty())
         sessionName = GetTemporaryName();
 
@@ -575,9 +578,8 @@ void WorkspaceControllerProvider::OnFileSaved(const QString& path)
     // Only a save the document took as its own file (not an export, not a project) renames it.
     if (GetPlatformFileName(document->GetIOEngine().GetSettingsSave().path) != saved)
         return;
-    // A preload of the file written, under way, ends first: the document takes its place afterwards.
-    const std::shared_ptr<std::mutex> fileMutex = m_mutexProvider->GetMutex(saved);
-    std::lock_guard<std::mutex> lock(*fileMutex);
+    // Without waiting for a preload of the file written that is under way (a whole decode): once the
+    // document has the name, that load neither takes its session nor its place in the cache.
     if (m_cache->Rename(current, saved))
         VLOG(30) << current << " is cached as " << saved;
 }

@@ -656,6 +656,12 @@ std::string WorkspaceControllerProvider::Cache::GetSessionId(const std::string& 
     return SessionIdOf(path);
 }
 
+std::string WorkspaceControllerProvider::Cache::GetSessionIdUnlessHeld(const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(m_documentsMutex);
+    return IsHeldLocked(path) ? std::string() : SessionIdOf(path);
+}
+
 std::string WorkspaceControllerProvider::Cache::SessionIdOf(const std::string& path) const
 {
     std::lock_guard<std::mutex> lock(m_sessionIdsMutex);

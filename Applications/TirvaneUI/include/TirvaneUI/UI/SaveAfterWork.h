@@ -29,6 +29,9 @@ public:
     // Keeps a save of that type for the work's end, in the place of one kept before; true when it did,
     // false when no work runs (the caller saves at once).
     bool Keep(int type);
+    // Forgets a kept save and its text: the window shows another document, which the save was not asked
+    // for.
+    void Drop();
     // Whether a tool's work runs.
     bool IsWorkBusy() const { return m_busy; }
     // Whether a save waits for the work.

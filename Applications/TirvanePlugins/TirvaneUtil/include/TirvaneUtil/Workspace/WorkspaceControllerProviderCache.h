@@ -99,6 +99,10 @@ public:
     std::string GetRestoringPath() const;
     // The usable session id known for the path; empty when there is none.
     std::string GetSessionId(const std::string& path) const;
+    // The same for a load beside the user's documents (the preload thread's): empty also while a document
+    // the cache holds on to has the path (IsHeld), whose session is that document's alone; asked in one
+    // step with the hold, so that a document taking the name meanwhile is seen.
+    std::string GetSessionIdUnlessHeld(const std::string& path) const;
     // 0 when none is recorded.
     std::uint64_t GetRecordedSize(const std::string& path) const;
     std::string GetCurrentPath() const;
