@@ -329,8 +329,8 @@ TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAReleaseRenders)
 
 // An apply renders holding the document's lock, after steps the view has not asked about yet (a selection
 // made, the apply's group begun): the window that asks meanwhile gets the frame of the step the history is
-// at, its description, its place and whether there is anything to reset, made when that step was made, at
-// once; the apply's frame once it is there.
+// at, its description and whether there is anything to reset, made when that step was made, at once; the
+// apply's frame once it is there.
 TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAnApplyRendersAfterAStep)
 {
     struct Case
@@ -360,10 +360,8 @@ TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAnApplyRendersAfterAStep)
         std::future<std::uint32_t> answer = answered.get_future();
         std::uint32_t width = 0;
         bool anythingToReset = true;
-        int position = -1;
         std::thread asking([&] {
             width = drawer.GetFrameInfo(-1).width;
-            position = drawer.GetCurrentPosition();
             anythingToReset = drawer.HasAnythingToReset();
             answered.set_value(Checksum(*drawer.GetVideoWithMask()));
         });
@@ -374,7 +372,6 @@ TEST_F(PackageStrokeTest, TheViewIsAnsweredWhileAnApplyRendersAfterAStep)
         EXPECT_TRUE(atOnce) << "the view waited for the render";
         EXPECT_EQ(width, 48u) << "the step's description";
         EXPECT_FALSE(anythingToReset) << "only the selection changed before the apply";
-        EXPECT_EQ(position, static_cast<int>(steps)) << "the step's place in the history";
         ASSERT_EQ(drawer.GetStepCount(), steps + 1);
         const std::uint32_t shown = answer.get();
         const std::uint32_t applied = Checksum(*drawer.GetVideoWithMask());

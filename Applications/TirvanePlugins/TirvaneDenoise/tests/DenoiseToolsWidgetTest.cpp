@@ -281,6 +281,41 @@ TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndAPresetClic
     EXPECT_FALSE(Button(dusk)->IsApplied());
 }
 
+// The window shows another document while a preset renders (the user let the changes go when asked): the
+// render is asked to stop and the panel lets the document go at once, without the render's step, rather
+// than after the rest of the render. Bound again to the same document, the panel waits for the step.
+TEST_F(DenoiseToolsWidgetTest, ARenderOnADocumentThePanelLeavesIsStopped)
+{
+    Open(1200, 1100);
+    ProgressBarController views;
+    views.SetWorkspaceController(m_document->document);
+    const auto presetId = [&] {
+        return m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetPresetId();
+    };
+    const auto beginRender = [&](const QModelIndex& preset) {
+        Button(preset)->click();
+        ASSERT_TRUE(m_panel->GetWork().IsBusy());
+        // The render has begun: the bar on the button shows.
+        auto* progress = Button(preset)->findChild<QProgressBar*>(QStringLiteral("presetProgress"));
+        ASSERT_NE(progress, nullptr);
+        ASSERT_TRUE(Testing::WaitForCondition([&] { return progress->isVisible(); }, LARGE_RENDER_MS));
+    };
+
+    const QModelIndex dusk = Preset(QStringLiteral("Dusk"));
+    beginRender(dusk);
+    m_panel->SetWorkspaceController(m_document->document);
+    EXPECT_FALSE(m_panel->GetWork().IsBusy());
+    EXPECT_EQ(Steps(), 1u) << "the same document: the step is there";
+    EXPECT_EQ(presetId(), dusk.data(Model::IdRole).toString().toStdString());
+
+    beginRender(Preset(ILLUMINATED_ROOM));
+    m_panel->SetWorkspaceController(std::weak_ptr<IWorkspaceController>());
+    EXPECT_FALSE(m_panel->GetWork().IsBusy());
+    EXPECT_EQ(Steps(), 1u);
+    EXPECT_EQ(presetId(), dusk.data(Model::IdRole).toString().toStdString())
+        << "another document: the render was stopped, without a step";
+}
+
 // A preset's rendering, started by its click or by its intensity's release, shows its progress in a bar
 // along the button's bottom edge, which moves with the denoise's strips and goes when the step is there;
 // no modal progress dialog comes up, so the window's keys and clicks go on being heard.

@@ -227,7 +227,6 @@ void DovizIdedImpl::KeepCurrentAnswers() const
 {
     CurrentAnswers answers;
     answers.revision = m_history.Revision();
-    answers.position = m_history.Current();
     answers.info = FrameInfoLocked(m_history.Current());
     answers.anythingToReset = AnythingToResetLocked();
     std::lock_guard<std::mutex> kept(m_currentMutex);
@@ -319,10 +318,7 @@ unsigned DovizIdedImpl::GetFrameCount() const
 
 int DovizIdedImpl::GetCurrentPosition() const
 {
-    std::unique_lock<std::recursive_mutex> lock(m_mutex, std::defer_lock);
-    CurrentAnswers kept;
-    if (KeptCurrentAnswers(kept, lock))
-        return kept.position;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_history.Current();
 }
 

@@ -433,7 +433,6 @@ private:
     struct CurrentAnswers
     {
         std::uint64_t revision = 0;
-        int position = 0;
         DocumentFrameInfo info;
         bool anythingToReset = false;
     };

@@ -164,9 +164,13 @@ void DenoiseToolsWidget::InitializeDownloadButton()
 void DenoiseToolsWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
     // A neural denoise asked for on the old document does not follow to the new one, and a denoise
-    // rendering on it ends before it goes.
+    // rendering on it ends before it goes: asked to stop, when the window shows another document (the user
+    // has let its changes go), rather than waited for to its end.
     m_impl->pending.clear();
-    m_impl->work->Finish();
+    if (controller.lock() != m_binding.Document())
+        m_impl->work->Abandon();
+    else
+        m_impl->work->Finish();
     m_binding.Leave();
     IWorkspaceUser::SetWorkspaceController(controller);
     m_impl->model->SetWorkspaceController(controller);

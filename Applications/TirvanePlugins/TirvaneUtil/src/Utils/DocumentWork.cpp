@@ -203,6 +203,15 @@ void DocumentWork::Finish()
     emit jobEnded();
 }
 
+void DocumentWork::Abandon()
+{
+    if (m_running && m_runningStop && !m_stopAsked) {
+        m_stopAsked = true;
+        m_runningStop(true);
+    }
+    Finish();
+}
+
 void DocumentWork::TakeBackStop()
 {
     Stop stop = std::move(m_runningStop);

@@ -62,6 +62,10 @@ public:
     // Drops a waiting job and waits for the running one; the busy state ends here. For a document that
     // goes: the work asked for on it is over when this returns.
     void Finish();
+    // As Finish, for a document whose work is no longer wanted (the window shows another one after the
+    // user let its changes go): the running job is asked to stop first, when it brought a way to, so that
+    // the window does not wait for the rest of a long render.
+    void Abandon();
 
 signals:
     void busyChanged(bool busy);
