@@ -117,6 +117,15 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// Asks the running job to stop, once, when it brought a way to.
+void AskToStop(const DocumentWork::Stop& stop, bool& asked)
+{
+    if (!stop || asked)
+        return;
+    asked = true;
+    stop(true);
+}
+
 }  // namespace
 
 // Set by the work thread once the job has run and its end is posted.
@@ -177,10 +186,7 @@ void DocumentWork::RunPrepared(Prepare prepare, Stop stop)
     if (m_running) {
         m_waiting = std::move(prepare);
         m_waitingStop = std::move(stop);
-        if (m_runningStop && !m_stopAsked) {
-            m_stopAsked = true;
-            m_runningStop(true);
-        }
+        AskToStop(m_runningStop, m_stopAsked);
         return;
     }
     Job job = prepare();
@@ -205,10 +211,8 @@ void DocumentWork::Finish()
 
 void DocumentWork::Abandon()
 {
-    if (m_running && m_runningStop && !m_stopAsked) {
-        m_stopAsked = true;
-        m_runningStop(true);
-    }
+    if (m_running)
+        AskToStop(m_runningStop, m_stopAsked);
     Finish();
 }
 
