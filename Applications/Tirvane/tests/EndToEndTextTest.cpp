@@ -1,6 +1,8 @@
 // The editor end to end: the text tool.
 #include "EndToEndToolSteps.h"
 
+#include <QTabBar>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace EndToEndScenarios {
@@ -962,6 +964,242 @@ TEST_F(EndToEnd, ANewTextsPromptFitsASmallPhotoAndEscapeTakesItBack)
         });
 
     EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
+}
+
+// Samples of a rectangle of the photo (fractions of its width and height) on a grid.
+std::vector<QColor> Samples(const QRectF& area, const std::function<QColor(double, double)>& colourAt)
+{
+    constexpr int steps = 48;
+    std::vector<QColor> seen;
+    for (int j = 0; j < steps; ++j) {
+        for (int i = 0; i < steps; ++i)
+            seen.push_back(colourAt(area.left() + area.width() * (i + 0.5) / steps,
+                                    area.top() + area.height() * (j + 0.5) / steps));
+    }
+    return seen;
+}
+
+// The samples of a rectangle of a saved photo (fractions of it).
+std::vector<QColor> SamplesOf(const QImage& photo, const QRectF& area)
+{
+    return Samples(area, [&photo](double x, double y) {
+        return photo.pixelColor(int(x * photo.width()), int(y * photo.height()));
+    });
+}
+
+// The samples of a rectangle of the photo as the view shows it.
+std::vector<QColor> SamplesOnView(const WorkspaceView& view, const QRectF& area)
+{
+    const ViewShot shot(view);
+    return Samples(area, [&shot](double x, double y) { return shot.At(x, y); });
+}
+
+// How near to white a colour is: its lowest channel; -1 for none.
+int Whiteness(const QColor& colour)
+{
+    return colour.isValid() ? std::min({colour.red(), colour.green(), colour.blue()}) : -1;
+}
+
+// Whether a white text reads now as it read on the photo: the middle of its strokes is still near white
+// (nothing lies over it), nearly nothing of the photo around its letters turned white (what lies beneath
+// does not share its colour), and there the balloon's fill shows. Why not, else.
+std::string ReadsAsBefore(const std::vector<QColor>& before, const std::vector<QColor>& now,
+                          const QColor& fill)
+{
+    int strokes = 0;
+    int kept = 0;
+    int around = 0;
+    int whitened = 0;
+    int filled = 0;
+    for (size_t i = 0; i < before.size() && i < now.size(); ++i) {
+        if (Whiteness(before[i]) >= 235) {
+            ++strokes;
+            kept += Whiteness(now[i]) >= 200;
+        } else if (Whiteness(before[i]) < 150) {
+            ++around;
+            whitened += Whiteness(now[i]) >= 235;
+            filled += NearColour(now[i], fill);
+        }
+    }
+    if (strokes < 40)
+        return "the text shows too little of its strokes to compare: " + std::to_string(strokes);
+    const std::string counts = "of " + std::to_string(strokes) + " samples of the strokes " +
+                               std::to_string(kept) + " stay white; of " + std::to_string(around) +
+                               " around them " + std::to_string(whitened) + " turned white and " +
+                               std::to_string(filled) + " show the fill";
+    if (kept < strokes * 0.9 || whitened > around * 0.05 || filled < around * 0.3)
+        return counts;
+    return std::string();
+}
+
+// Text › Add Text "Hello" in the panel's first colours (white, no outline), then Figure › Add Balloon ›
+// heart › OK, as a new user does: the balloon lies beneath the text, whose box opened beside it off the
+// panel, and the text reads on it as it read on the photo, on the view for every picture of the
+// gallery, after undo and redo, and in the saved file.
+TEST_F(EndToEnd, ABalloonLiesBeneathItsTextWhichReadsOnEveryPictureTheViewAndTheFile)
+{
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto view = [&] { return window->findChild<WorkspaceView*>(); };
+    const auto panel = [&]() -> QWidget* {
+        QWidget* shown = window->findChild<QWidget*>(QStringLiteral("TextToolsWidget"));
+        return shown && shown->isVisible() ? shown : nullptr;
+    };
+    const auto panelButton = [&](const char* name) -> QAbstractButton* {
+        QWidget* shown = panel();
+        return shown ? shown->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto noModal = [] { return QApplication::activeModalWidget() == nullptr; };
+    const auto balloons = [&] {
+        const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(*window);
+        return drawer ? drawer->GetShapes(DovizIded::ShapeTypeBalloon) : std::vector<DovizIded::ShapeInfo>();
+    };
+    // The text's rectangle, in fractions of the photo.
+    QRectF area;
+    SettledView settled([&] {
+        const ViewShot shot(*view());
+        std::vector<QColor> seen;
+        for (int i = 0; i <= 8; ++i)
+            seen.push_back(shot.At(area.left() + area.width() * i / 8.0, area.center().y()));
+        return seen;
+    });
+    std::vector<QColor> onViewBefore;
+    std::vector<QColor> inFileBefore;
+    // The gallery's pictures, in its order, and the one asked for last.
+    QStringList presets;
+    QStringList others;
+    QString asked;
+    // The balloon's picture chosen in the gallery: its button opens the gallery, the picture is clicked,
+    // OK closes the gallery.
+    const auto choose = [&](const QString& preset) {
+        auto* add = panelButton("toolButtonAddBalloon");
+        ASSERT_NE(add, nullptr);
+        ASSERT_TRUE(add->isVisible());
+        Click(add, "Add Balloon");
+        auto* gallery = add->findChild<QWidget*>(QStringLiteral("popup"));
+        ASSERT_NE(gallery, nullptr);
+        ASSERT_TRUE(gallery->isVisible());
+        if (presets.isEmpty()) {
+            for (QToolButton* button : gallery->findChildren<QToolButton*>())
+                if (button->isCheckable())
+                    presets << button->objectName();
+        }
+        Click(gallery->findChild<QToolButton*>(preset), "a balloon's picture");
+        Click(gallery->findChild<QToolButton*>(QStringLiteral("okButton")), "OK");
+        asked = preset;
+        settled.Forget();
+    };
+    const auto balloonShown = [&](const QString& preset) {
+        const std::vector<DovizIded::ShapeInfo> shown = balloons();
+        return noModal() && shown.size() == 1 && shown[0]->name == preset.toStdString() &&
+               GroupShownAt(*window, area.center()) && settled();
+    };
+    // The text reads on the balloon as it read on the photo, and lies over it.
+    const auto expectReads = [&](const std::vector<QColor>& before, const std::vector<QColor>& now) {
+        SCOPED_TRACE(asked.toStdString());
+        const DovizIded::ShapeInfo balloon = balloons().front();
+        const Proc::Color fill = balloon->ToBalloonInfo().RenderingSettings().color;
+        EXPECT_EQ(ReadsAsBefore(before, now, QColor(fill.r, fill.g, fill.b)), std::string());
+        EXPECT_LT(balloon->stackOrder, TextsOf(*window).front()->stackOrder);
+        EXPECT_GE(balloon->stackOrder, DovizIded::InfoTypeBase::ZValueMin);
+    };
+
+    AddOpenTool(scenario, window, "text", "text tool");
+    scenario.Add(
+        "the text panel shows", [&] { return panelButton("toolButtonAddText") != nullptr; },
+        [&] {
+            scenario.ExpectDialog("Zelbor::Tirvane::TirvaneText::TextEditDialog", [&](QDialog& dialog) {
+                // The box leaves the panel readable: it lies beside the text on the canvas.
+                QWidget* shown = panel();
+                ASSERT_NE(shown, nullptr);
+                const QRect panelArea(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+                EXPECT_FALSE(dialog.frameGeometry().intersects(panelArea))
+                    << "box " << dialog.frameGeometry().x() << ", " << dialog.frameGeometry().y() << " "
+                    << dialog.width() << " x " << dialog.height() << "; panel " << panelArea.x() << ", "
+                    << panelArea.y();
+                auto* edit = TextBoxOf(dialog);
+                ASSERT_NE(edit, nullptr);
+                TypeKeys(edit, QStringLiteral("Hello"));
+                ConfirmTheText(dialog);
+            });
+            Click(panelButton("toolButtonAddText"), "Add Text");
+        });
+    scenario.Add(
+        "\"Hello\" is on the photo",
+        [&] {
+            const std::vector<DovizIded::ShapeInfo> texts = TextsOf(*window);
+            if (!noModal() || texts.size() != 1 || texts[0]->ToTextInfo().RenderingSettings().text != "Hello")
+                return false;
+            const auto& values = texts[0]->ToTextInfo().RenderingSettings();
+            const QSize photo = ImageSizeOf(*window);
+            area = QRectF(texts[0]->position.x - values.width / photo.width() / 2,
+                          texts[0]->position.y - values.height / photo.height() / 2,
+                          values.width / photo.width(), values.height / photo.height());
+            return GroupShownAt(*window, area.center()) && settled();
+        },
+        [&] {
+            onViewBefore = SamplesOnView(*view(), area);
+            SaveOverTheFile(scenario, *window);
+        });
+    scenario.Add(
+        "saved with the text", [&] { return Saved(*window); },
+        [&] {
+            inFileBefore = SamplesOf(SavedPhoto(), area);
+            auto* tabs = panel()->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+            ASSERT_NE(tabs, nullptr);
+            const int figure = tabs->indexOf(panel()->findChild<QWidget*>(QStringLiteral("mainBaloonsTab")));
+            ASSERT_GE(figure, 0);
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                              tabs->tabBar()->tabRect(figure).center());
+            ASSERT_EQ(tabs->currentIndex(), figure);
+            choose(QStringLiteral("heart"));
+        });
+    scenario.Add(
+        "a heart around the text", [&] { return balloonShown(QStringLiteral("heart")); },
+        [&] {
+            expectReads(onViewBefore, SamplesOnView(*view(), area));
+            others = presets;
+            others.removeAll(QStringLiteral("heart"));
+            ASSERT_EQ(others.size(), 14);
+            choose(others[0]);
+        });
+    // Every other picture of the gallery in turn, the last one undone.
+    for (int i = 0; i < 14; ++i) {
+        scenario.Add(
+            "another picture around the text", [&] { return balloonShown(asked); },
+            [&, i] {
+                expectReads(onViewBefore, SamplesOnView(*view(), area));
+                if (i + 1 < others.size())
+                    choose(others[i + 1]);
+                else
+                    Undo(*window);
+            });
+    }
+    scenario.Add(
+        "undone, the picture before", [&] { return others.size() == 14 && balloonShown(others[12]); },
+        [&] {
+            asked = others[12];
+            expectReads(onViewBefore, SamplesOnView(*view(), area));
+            Redo(*window);
+        });
+    scenario.Add(
+        "redone, the last picture", [&] { return others.size() == 14 && balloonShown(others[13]); },
+        [&] {
+            asked = others[13];
+            expectReads(onViewBefore, SamplesOnView(*view(), area));
+            SaveOverTheFile(scenario, *window);
+        });
+    scenario.Add(
+        "saved with the balloon", [&] { return Saved(*window); },
+        [&] {
+            const Proc::Color fill = balloons().front()->ToBalloonInfo().RenderingSettings().color;
+            EXPECT_EQ(
+                ReadsAsBefore(inFileBefore, SamplesOf(SavedPhoto(), area), QColor(fill.r, fill.g, fill.b)),
+                std::string());
+            window->close();
+        });
+
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 22u);
 }
 
 }  // namespace

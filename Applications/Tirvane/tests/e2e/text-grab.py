@@ -6,6 +6,8 @@
                                           canvas: the film strip shows the photo too)
   text-grab.py white GRAB X0 Y0 X1 Y1     prints how many pixels of the rectangle are near white (the
                                           text's colour; the photo has none)
+  text-grab.py dark GRAB X0 Y0 X1 Y1      prints how many pixels of the rectangle are near black (a balloon
+                                          beneath a white text; the photo has none)
   text-grab.py png GRAB OUT               writes the grab as a PNG (to look at what the user saw)
 """
 import importlib.util
@@ -25,6 +27,7 @@ write_png = _save_format.write_png
 COLOURS = ((200, 40, 40), (40, 170, 60), (40, 70, 200), (230, 210, 40), (200, 60, 200))
 TOLERANCE = 8
 WHITE = 225
+DARK = 40
 
 
 def photo(grab, x0, y0, x1, y1):
@@ -47,12 +50,22 @@ def white(grab, x0, y0, x1, y1):
     return count
 
 
+def dark(grab, x0, y0, x1, y1):
+    count = 0
+    for y in range(max(y0, 0), min(y1, grab.height)):
+        for x in range(max(x0, 0), min(x1, grab.width)):
+            count += max(grab.pixel(x, y)) < DARK
+    return count
+
+
 def main():
     what, grab = sys.argv[1], Grab(sys.argv[2])
     if what == "photo":
         print(*photo(grab, *map(int, sys.argv[3:7])))
     elif what == "white":
         print(white(grab, *map(int, sys.argv[3:7])))
+    elif what == "dark":
+        print(dark(grab, *map(int, sys.argv[3:7])))
     elif what == "png":
         write_png(grab, sys.argv[3])
     else:

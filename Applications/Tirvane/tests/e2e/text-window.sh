@@ -6,7 +6,10 @@
 #   it stays drawn on the canvas;
 # - Add Text "Hello", OK; Add Text "World", OK, dragged lower; "Hello" double clicked, End, "XYZ", OK:
 #   "World" still shows below (it used to vanish under a copy of the edited text), and still after
-#   Ctrl+Z; Remove All leaves no text drawn (no ghost of a text).
+#   Ctrl+Z; Remove All leaves no text drawn (no ghost of a text);
+# - the text's box opens beside or under the text, off the text panel right of the canvas;
+# - Add Text "Hi", then Figure, Add Balloon, the heart, OK: the heart lies beneath the text, which reads
+#   on it (white letters on the heart's black, where a white heart used to hide them).
 # With GLIMMORA_E2E_GRABS set to a folder, the grabs of the steps are kept there as PNGs.
 # Usage: text-window.sh <glimmora> <photo maker>
 set -euo pipefail
@@ -60,9 +63,17 @@ if [ "${1:-}" = "--on-display" ]; then
     click_in "$box" "$((width - 30))" "$((height - 24))"
     wait_for_box_closed "$1"
   }
+  # The panel begins right of the canvas: the box, which covered its captions, stays left of it.
+  panel_left=910
   add_text() {
     click_in "$window" 972 131
     wait_for_box "$1"
+    local bx bw wx
+    bx="$(xwininfo -id "$box" | awk '/Absolute upper-left X:/ {print $4}')"
+    bw="$(xwininfo -id "$box" | awk '/Width:/ {print $2}')"
+    wx="$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {print $4}')"
+    [ "$((bx - wx + bw))" -le "$panel_left" ] ||
+      fail "The text's box covers the text panel ($1: from x $((bx - wx)), $bw wide)"
   }
   # Near-white pixels of the grab in a rectangle.
   white() { check white "$work/$1.xwd" "$2" "$3" "$4" "$5"; }
@@ -137,6 +148,29 @@ if [ "${1:-}" = "--on-display" ]; then
   grab removed
   ghost="$(white removed "$((px0 - 150))" "$py0" "$((px1 + 150))" "$py1")"
   [ "$ghost" = 0 ] || fail "A text stays drawn after Remove All ($ghost white pixels)"
+
+  # A heart around a new text, from the Figure tab's gallery.
+  add_text "Hi"
+  xdotool type --delay 100 Hi
+  press_ok "Hi"
+  grab hi
+  letters="$(white hi "$px0" "$((cy - 30))" "$px1" "$((cy + 30))")"
+  click_in "$window" 1007 93
+  sleep 1
+  shown="$(e2e_top_windows)"
+  click_in "$window" 983 131
+  gallery="$(e2e_wait_for_new_window $shown)"
+  [ -n "$gallery" ] || fail "The balloon gallery did not open"
+  sleep 0.5
+  click_in "$gallery" 47 375
+  sleep 0.5
+  click_in "$gallery" 212 432
+  grab balloon
+  [ "$(check dark "$work/balloon.xwd" "$px0" "$py0" "$px1" "$py1")" -gt 2000 ] ||
+    fail "No heart shows around the text"
+  onit="$(white balloon "$px0" "$((cy - 30))" "$px1" "$((cy + 30))")"
+  [ "$onit" -gt $((letters * 3 / 4)) ] && [ "$onit" -lt $((letters * 5 / 4 + 50)) ] ||
+    fail "The text does not read on its balloon ($onit white pixels, $letters before the balloon)"
   kill -0 "$editor" 2>/dev/null || fail "The editor ended"
   exit 0
 fi

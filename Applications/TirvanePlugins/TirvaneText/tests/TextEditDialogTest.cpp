@@ -133,6 +133,58 @@ TEST_F(TextEditDialogTest, OpensRightLeftAboveOrBelowTheAreaOrCentredOnItsWindow
     }
 }
 
+// Given the canvas the area is shown on, the dialog stays on it: beside or under the area, never over the
+// tool panel that the screen holds beside the canvas (the right-hand place used to cover the text panel at
+// 1280 x 685). Where no place beside the area lies on the canvas, the dialog moves onto the canvas where
+// it hides the least of the area; a canvas smaller than the dialog leaves it to the screen.
+TEST_F(TextEditDialogTest, GivenTheCanvasItStaysOnItBesideOrUnderTheAreaOffThePanel)
+{
+    const QRect screen = Screen();
+    const QSize size = [] {
+        TextEditDialog probe(QStringLiteral("x"), QRect(), false, nullptr);
+        return probe.frameGeometry().size();
+    }();
+    const int w = size.width();
+    const int h = size.height();
+    ASSERT_LT(w * 2 + 60, screen.width());
+    ASSERT_LT(h + 80, screen.height());
+
+    // The canvas on the screen's left, the panel to its right.
+    const QRect canvas(screen.topLeft(), QSize(w * 2 + 40, h + 40));
+    const QRect panel(QPoint(canvas.right() + 1, screen.top()), QPoint(screen.right(), screen.bottom()));
+    const QRect leftOfMiddle(canvas.left() + w + 20, canvas.top() + 20, 30, 30);
+    const QRect wideTop(canvas.left() + 10, canvas.top() + 5, canvas.width() - 20, 10);
+    const QRect wideMiddle(canvas.left() + 20, canvas.top() + 20, w * 2, 30);
+    const auto centre = [](const QRect& r) {
+        return QPoint((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2);
+    };
+    const struct
+    {
+        const char* label;
+        QRect room;
+        QRect anchor;
+        QRect expected;
+    } rows[] = {
+        {"left, where the right place covers the panel", canvas, leftOfMiddle,
+         QRect(QPoint(leftOfMiddle.left() - 6 - w + 1, leftOfMiddle.top()), size)},
+        {"below, where no side has room", canvas, wideTop,
+         QRect(QPoint(centre(wideTop).x() - w / 2, centre(wideTop).y() + wideTop.height() / 2 + 5), size)},
+        {"moved up onto the canvas, hiding the least of the area", canvas, wideMiddle,
+         QRect(QPoint(centre(wideMiddle).x() - w / 2, canvas.bottom() - h + 1), size)},
+        {"a canvas too small: right of the area on the screen", QRect(canvas.topLeft(), QSize(w - 10, h)),
+         leftOfMiddle, QRect(QPoint(leftOfMiddle.right() + 5, leftOfMiddle.top()), size)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        TextEditDialog dialog(QStringLiteral("x"), row.anchor, false, nullptr, row.room);
+        EXPECT_EQ(dialog.frameGeometry(), row.expected);
+        if (row.room == canvas) {
+            EXPECT_TRUE(canvas.contains(dialog.frameGeometry()));
+            EXPECT_FALSE(dialog.frameGeometry().intersects(panel));
+        }
+    }
+}
+
 TEST_F(TextEditDialogTest, ADragIsKeptForTheNextDialogUnlessItCoversTheArea)
 {
     const QRect screen = Screen();

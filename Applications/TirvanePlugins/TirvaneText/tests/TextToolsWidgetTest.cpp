@@ -13,6 +13,7 @@
 
 #include <TirvaneUtil/DrawingTools/IRequestCurrentDrawingTool.h>
 #include <TirvaneUtil/UI/ColorPicker/ColorPickerWidget.h>
+#include <TirvaneUtil/UI/SceneItems/IShapeGroup.h>
 #include <TirvaneUtil/UI/Sliders/LinearConversionSlider.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/Helpers.h>
@@ -41,6 +42,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSlider>
@@ -112,6 +115,8 @@ public:
                                           "2changeCurrentItem(int,int)", false);
         ObjectsConnector::registerReceiver(Int::REQUEST_CURRENT_DRAWING_TOOL, this,
                                            "1OnRequest(IRequestCurrentDrawingTool&)", false);
+        ObjectsConnector::registerEmitter(IObjectsConnectorID::TEXT_ITEM_ADD, this,
+                                          "2addTextItem(const DovizIded::ShapeInfo&)", false);
     }
 
     void SetDrawingTool(IDrawingTool&) override {}
@@ -122,6 +127,8 @@ public:
 
 signals:
     void changeCurrentItem(int tool, int id);
+    // A new text, as Add Text sends it.
+    void addTextItem(const DovizIded::ShapeInfo& record);
 
 public slots:
     void OnLock(bool on) { log.push_back(on ? "lock" : "unlock"); }
@@ -574,6 +581,123 @@ TEST_F(TextToolsWidgetTest, ANewBalloonAloneOrAroundATextIsOneStepThatOneUndoTak
         EXPECT_TRUE(Shapes(DovizIded::ShapeTypeBalloon).back()->ToBalloonInfo().RenderingSettings() ==
                     added.RenderingSettings());
         EXPECT_FALSE(undo->CanRedo());
+    }
+}
+
+// A text added from the panel goes above every shape, so that the balloon put around it, one beneath it,
+// keeps an order the document stores as it is (orders below the lowest are raised to it when a document
+// is read, which put the balloon level with its text, and over it, in a restored session). On the scene
+// the text is the topmost item over its own middle: when the balloon is added, after each change of its
+// picture, and after undo and redo.
+TEST_F(TextToolsWidgetTest, ABalloonAroundANewTextLiesBeneathItWhenAddedReshapedUndoneAndRedone)
+{
+    Open();
+    DialogWatch watch;
+    const int older = Store(Text(0.7, 0.7));
+    const double olderOrder = Drawer()->GetShape(older, -1)->stackOrder;
+    emit m_probe->addTextItem(DovizIded::ShapeInfo(Text(0.3, 0.4)));
+    ASSERT_TRUE(Zelbor::Testing::WaitForCondition([&] { return watch.opened == 1; }, 10000));
+    Settle();
+    const std::vector<DovizIded::ShapeInfo> texts = Shapes(DovizIded::ShapeTypeText);
+    ASSERT_EQ(texts.size(), 2u);
+    const int text = texts.back()->id;
+    ASSERT_NE(text, older);
+    const double textOrder = Drawer()->GetShape(text, -1)->stackOrder;
+    EXPECT_DOUBLE_EQ(textOrder, olderOrder + 1.0);
+
+    const auto groupOf = [&](int id) { return dynamic_cast<QGraphicsItem*>(Tool()->GetItem(id)); };
+    // The topmost shape group over the text's middle.
+    const auto topmostOverText = [&]() -> QGraphicsItem* {
+        QGraphicsItem* textGroup = groupOf(text);
+        const QPointF middle = textGroup->sceneBoundingRect().center();
+        for (QGraphicsItem* item :
+             textGroup->scene()->items(middle, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
+            for (QGraphicsItem* up = item; up; up = up->parentItem()) {
+                if (dynamic_cast<IShapeGroup*>(up) && up->isVisible())
+                    return up;
+            }
+        }
+        return nullptr;
+    };
+    const auto expectBeneath = [&](const char* step, const char* preset) {
+        SCOPED_TRACE(step);
+        const std::vector<DovizIded::ShapeInfo> balloons = Shapes(DovizIded::ShapeTypeBalloon);
+        ASSERT_EQ(balloons.size(), 1u);
+        const DovizIded::ShapeInfoBase& balloon = *balloons.front();
+        EXPECT_EQ(balloon.name, preset);
+        EXPECT_DOUBLE_EQ(balloon.stackOrder, textOrder - 1.0);
+        EXPECT_DOUBLE_EQ(DovizIded::ShapeInfoBase::ClampStackOrder(balloon.stackOrder), balloon.stackOrder);
+        ASSERT_TRUE(OnScene(balloon.id, true));
+        QGraphicsItem* balloonGroup = groupOf(balloon.id);
+        ASSERT_NE(balloonGroup, nullptr);
+        EXPECT_TRUE(balloonGroup->sceneBoundingRect().contains(groupOf(text)->sceneBoundingRect().center()));
+        EXPECT_LT(balloonGroup->zValue(), groupOf(text)->zValue());
+        EXPECT_EQ(topmostOverText(), groupOf(text));
+    };
+
+    Select(text);
+    m_panel->OnAddBalloon(QStringLiteral("heart"));
+    Settle();
+    expectBeneath("added", "heart");
+    const int balloon = Shapes(DovizIded::ShapeTypeBalloon).front()->id;
+    Select(balloon);
+    m_panel->OnAddBalloon(QStringLiteral("circle"));
+    Settle();
+    expectBeneath("another picture", "circle");
+    const SP<DovizIded::IDovizIdedUndoBase> undo = m_document->document->GetUndoEngine();
+    undo->Undo();
+    Settle();
+    expectBeneath("undone", "heart");
+    undo->Redo();
+    Settle();
+    expectBeneath("redone", "circle");
+}
+
+// A new balloon around a text keeps the chosen fill while the text reads on it; where the text would not
+// (the first colours of the panel: white text, white balloon) it takes black beneath a light text and
+// white beneath a dark one.
+TEST_F(TextToolsWidgetTest, ANewBalloonAroundATextTakesAFillTheTextReadsOn)
+{
+    Open();
+    const Proc::Color white(255, 255, 255);
+    const Proc::Color black(0, 0, 0);
+    const Proc::Color red(200, 40, 40);
+    const Proc::Color none(0, 0, 0, 0);
+    const struct
+    {
+        const char* label;
+        Proc::Color ink;
+        double outline;
+        Proc::Color background;
+        Proc::Color chosen;
+        Proc::Color fill;
+    } rows[] = {
+        {"white text, white balloon", white, 0.0, none, white, black},
+        {"yellow text, white balloon", Proc::Color(255, 230, 40), 0.0, none, white, black},
+        {"black text, black balloon", black, 0.0, none, black, white},
+        {"red text, white balloon", red, 0.0, none, white, white},
+        {"white text, red balloon", white, 0.0, none, red, red},
+        {"white text outlined in black, white balloon", white, 0.2, none, white, white},
+        {"white text on its own black background, white balloon", white, 0.0, black, white, white},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        emit Child<ColorPickerWidgetLabeled>("figureColorPicker")
+            ->GetColorPicker()
+            ->colorChanged(QColor(row.chosen.r, row.chosen.g, row.chosen.b, row.chosen.a));
+        ASSERT_EQ(m_panel->BalloonTemplate().RenderingSettings().color, row.chosen);
+        DovizIded::TextInfo record = Text(0.5, 0.5);
+        auto& values = record.RenderingSettings();
+        values.textColor = row.ink;
+        values.outlineThickness = row.outline;
+        values.outlineColor = black;
+        values.backgroundColor = row.background;
+        Select(Store(record));
+        m_panel->OnAddBalloon(QStringLiteral("ellipse"));
+        Settle();
+        const DovizIded::ShapeInfo balloon = Shapes(DovizIded::ShapeTypeBalloon).back();
+        EXPECT_EQ(balloon->ToBalloonInfo().RenderingSettings().color, row.fill);
+        ASSERT_TRUE(OnScene(balloon->id, true));
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -75,6 +76,14 @@ bool DrawingToolText::SizeIfUnsized(DovizIded::ShapeInfo& record)
     return true;
 }
 
+void DrawingToolText::StackOnTop(DovizIded::ShapeInfoBase& record) const
+{
+    double top = DovizIded::InfoTypeBase::ZValueMin;
+    for (const DovizIded::ShapeInfo& shape : m_drawer->GetShapes(DovizIded::ShapeTypeMask::ALL))
+        top = std::max(top, shape->stackOrder);
+    record.stackOrder = std::min(top + 1.0, DovizIded::InfoTypeBase::ZValueMax);
+}
+
 void DrawingToolText::HandleChangeShapeItemInternal(const DrawerEventShapeItem& event)
 {
     DrawingToolBaseShape::HandleChangeShapeItemInternal(event);
@@ -126,6 +135,8 @@ void DrawingToolText::OnAddTextItem(const DovizIded::ShapeInfo& record)
         // Sized before it is stored, so that the new text is one step that an undo takes back.
         DovizIded::ShapeInfo copy = record.Clone();
         SizeIfUnsized(copy);
+        if (copy->id == DovizIded::ShapeInfoBase::NEW_ID)
+            StackOnTop(*copy);
         const int before = m_drawer->GetCurrentPosition();
         DovizIded::ShapeInfoBase::Ptr stored;
         m_drawer->StoreShape(copy, stored);

@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QPolygonF>
 
+#include <algorithm>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneText {
@@ -232,6 +234,10 @@ void TextItem::StartEdit()
         return;
     const std::string old = m_impl->record.RenderingSettings().text;
     QRect anchor;
+    QMainWindow* window = GetMainWindow();
+    // The dialog's room: the canvas's columns of the window, bars above and below the canvas included, so
+    // that it covers none of the tool panels beside the canvas.
+    QRect room;
     if (scene() && !scene()->views().isEmpty()) {
         QGraphicsView* view = scene()->views().front();
         QWidget* viewport = view->viewport();
@@ -242,11 +248,17 @@ void TextItem::StartEdit()
             corners << viewport->mapToGlobal(view->mapFromScene(corner));
         const QRectF visible(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
         anchor = corners.intersected(QPolygonF(visible)).boundingRect().toRect();
+        room = visible.toRect();
+        if (window) {
+            const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
+            room.setTop(std::min(room.top(), frame.top()));
+            room.setBottom(std::max(room.bottom(), frame.bottom()));
+        }
     }
     const QString text = QString::fromStdString(old);
     const bool placeholder = old == GetDefaultText().toStdString();
     QPointer<TextItem> alive(this);
-    m_impl->dialog = new TextEditDialog(text, anchor, placeholder, GetMainWindow());
+    m_impl->dialog = new TextEditDialog(text, anchor, placeholder, window, room);
     QPointer<TextEditDialog> dialog = m_impl->dialog;
     connect(dialog, &TextEditDialog::textChanged, this,
             [this](const QString& value) { OnTextChanged(value.toStdString()); });

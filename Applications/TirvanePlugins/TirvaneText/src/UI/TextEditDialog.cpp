@@ -18,17 +18,20 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
 namespace TirvaneText {
 
-TextEditDialog::TextEditDialog(const QString& text, const QRect& anchor, bool selectAll, QWidget* parent)
+TextEditDialog::TextEditDialog(const QString& text, const QRect& anchor, bool selectAll, QWidget* parent,
+                               const QRect& room)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       m_ui(std::make_unique<Ui_TextEditDialog>()),
       m_initialText(text),
-      m_anchor(anchor)
+      m_anchor(anchor),
+      m_room(room)
 {
     m_ui->setupUi(this);
     m_ui->closeButton->setIcon(QIcon(QStringLiteral(":/TirvaneUtil/images/close.svg")));
@@ -96,6 +99,39 @@ bool TextEditDialog::Fits(const QRect& rect) const
     return QGuiApplication::screenAt(rect.topLeft()) == screen && screen->geometry().contains(rect);
 }
 
+bool TextEditDialog::PlaceInRoom(const std::vector<QRect>& candidates)
+{
+    if (m_room.isEmpty() || candidates.empty())
+        return false;
+    const QSize size = candidates.front().size();
+    if (size.width() > m_room.width() || size.height() > m_room.height())
+        return false;
+    for (const QRect& candidate : candidates) {
+        if (m_room.contains(candidate) && Fits(candidate)) {
+            m_point = candidate.topLeft();
+            return true;
+        }
+    }
+    // No side has the room: the dialog goes where it hides the least of the text.
+    bool placed = false;
+    qint64 least = 0;
+    for (const QRect& candidate : candidates) {
+        QRect moved = candidate;
+        moved.moveLeft(std::max(m_room.left(), std::min(moved.left(), m_room.right() - size.width() + 1)));
+        moved.moveTop(std::max(m_room.top(), std::min(moved.top(), m_room.bottom() - size.height() + 1)));
+        if (!Fits(moved))
+            continue;
+        const QRect covered = moved.intersected(m_anchor);
+        const qint64 area = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (!placed || area < least) {
+            m_point = moved.topLeft();
+            least = area;
+            placed = true;
+        }
+    }
+    return placed;
+}
+
 void TextEditDialog::UpdatePosition()
 {
     adjustSize();
@@ -113,12 +149,11 @@ void TextEditDialog::UpdatePosition()
             QRect(QPoint(centre.x() - w / 2, centre.y() - m_anchor.height() / 2 - 6 - h + 1), frame.size()),
             QRect(QPoint(centre.x() - w / 2, centre.y() + m_anchor.height() / 2 + 5), frame.size()),
         };
-        bool placed = false;
-        for (const QRect& candidate : candidates) {
-            if (Fits(candidate)) {
-                m_point = candidate.topLeft();
+        bool placed = PlaceInRoom(candidates);
+        for (auto candidate = candidates.begin(); !placed && candidate != candidates.end(); ++candidate) {
+            if (Fits(*candidate)) {
+                m_point = candidate->topLeft();
                 placed = true;
-                break;
             }
         }
         if (!placed) {

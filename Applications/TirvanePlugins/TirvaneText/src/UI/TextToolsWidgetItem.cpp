@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 
 namespace Zelbor {
@@ -58,6 +59,28 @@ void FitNewTextIntoPhoto(DovizIded::TextInfoDetails::RenderingType& values, doub
             1, std::min(values.fontSize - 1, static_cast<int>(std::floor(values.fontSize * shrink))));
         TextItem::UpdateRendering(values);
     }
+}
+
+// How far apart in luma a text and what lies behind it are at least, for the text to be read.
+constexpr int READABLE_LUMA_DISTANCE = 100;
+
+bool ReadsOn(const Proc::Color& ink, const Proc::Color& ground)
+{
+    return std::abs(ink.y() - ground.y()) >= READABLE_LUMA_DISTANCE;
+}
+
+// The fill of a new balloon around a text: the chosen one while the text reads on it (by its colour, its
+// outline or a background of its own), else black beneath a light text and white beneath a dark one. The
+// first colours of the panel, a white text and a white balloon, would hide the text in its balloon.
+Proc::Color FillBeneathText(const Proc::Color& fill, const DovizIded::TextInfoDetails::RenderingType& text)
+{
+    const bool ownBackground = text.backgroundColor.a == 255;
+    const bool outlined =
+        text.outlineThickness > 0.0 && text.outlineColor.a == 255 && ReadsOn(text.outlineColor, fill);
+    if (ownBackground || outlined || ReadsOn(text.textColor, fill))
+        return fill;
+    const std::uint8_t level = text.textColor.y() >= 128 ? 0 : 255;
+    return Proc::Color(level, level, level, fill.a);
 }
 
 }  // namespace
@@ -174,7 +197,10 @@ void TextToolsWidget::OnAddBalloon(const QString& preset)
         if (!placed && m_selectedTextId >= 0) {
             const DovizIded::ShapeInfo text = drawer->GetShape(m_selectedTextId, -1);
             if (text && text->GetShapeType() == DovizIded::ShapeTypeText) {
-                FitBalloonToText(record, m_selectedTextId);
+                if (FitBalloonToText(record, m_selectedTextId)) {
+                    auto& fill = record.RenderingSettings().color;
+                    fill = FillBeneathText(fill, text->ToTextInfo().RenderingSettings());
+                }
                 m_balloonWrapsText = true;
                 placed = true;
             }

@@ -50,6 +50,9 @@ protected:
 private:
     // Sizes an unsized, saved text record in place; false when it was sized already or is hidden.
     static bool SizeIfUnsized(DovizIded::ShapeInfo& record);
+    // Stacks a new record above every shape of the document, one above the lowest order at least: a
+    // balloon put around the text lies one beneath it, and keeps an order of its own there.
+    void StackOnTop(DovizIded::ShapeInfoBase& record) const;
     // Opens the dialog of the new text once its group is on the scene, when the text tool is still the
     // current tool and the new text still its current item.
     void OpenPendingEdit();

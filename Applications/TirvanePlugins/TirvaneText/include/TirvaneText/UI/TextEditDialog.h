@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -26,7 +27,11 @@ class TIRVANETEXT_EXPORT TextEditDialog : public QDialog, public Restorable
     Q_OBJECT
 
 public:
-    TextEditDialog(const QString& text, const QRect& anchor, bool selectAll, QWidget* parent);
+    // room: where the dialog is placed when it fits there (in global coordinates; the text item gives the
+    // columns of the window that its canvas spans), so that it covers none of the panels beside the
+    // canvas; empty for the whole screen.
+    TextEditDialog(const QString& text, const QRect& anchor, bool selectAll, QWidget* parent,
+                   const QRect& room = QRect());
     ~TextEditDialog() override;
 
     void LoadSettings() override;
@@ -52,12 +57,16 @@ private:
     void OnTextChanged();
     void UpdatePosition();
     bool Fits(const QRect& rect) const;
+    // The first of the places beside the area that lies within the room; else the one of them, moved into
+    // the room, that covers the least of the area. False when the room cannot hold the dialog.
+    bool PlaceInRoom(const std::vector<QRect>& candidates);
 
     std::unique_ptr<Ui_TextEditDialog> m_ui;
     QString m_initialText;
     bool m_dragging = false;
     QPoint m_point;
     QRect m_anchor;
+    QRect m_room;
     bool m_positionRestored = true;
 };
 
