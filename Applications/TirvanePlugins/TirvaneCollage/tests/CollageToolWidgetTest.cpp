@@ -372,7 +372,9 @@ TEST_F(CollagePanelTest, LeavingWithACollageAsks)
     };
     for (const auto& answer : cases) {
         ClickLayout("TwoCells1");
-        ASSERT_TRUE(WaitForPreset("TwoCells1")) << answer.press;
+        // The panel has heard the layout's event: heard after the answer (a loaded machine), it would
+        // choose the layout again and meet the checks below.
+        ASSERT_TRUE(WaitForShownLayout("TwoCells1", 2)) << answer.press;
         document->statistics.events.clear();
         applied = 0;
         compare.clear();

@@ -381,6 +381,64 @@ TEST_F(DenoiseToolsWidgetTest, APresetsRenderingShowsItsProgressOnItsButton)
     QObject::disconnect(moved);
 }
 
+// What a preset button's bar shows over a render: each time it shows, and the values it shows meanwhile.
+class BarWatch : public QObject
+{
+public:
+    explicit BarWatch(QProgressBar* bar) : m_bar(bar)
+    {
+        bar->installEventFilter(this);
+        QObject::connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
+            if (m_bar->isVisible() && !shown.empty())
+                shown.back().push_back(value);
+        });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_bar && event->type() == QEvent::Show)
+            shown.emplace_back(1, m_bar->value());
+        return false;
+    }
+
+    // The values of each showing, from the one it showed with.
+    std::vector<std::vector<int>> shown;
+
+private:
+    QProgressBar* m_bar;
+};
+
+// Every preset of the configuration, its effects one after another: its button's bar shows once for the
+// render and moves from its start to its end, never back (a bar that filled and began again would tell
+// the user the work was done).
+TEST_F(DenoiseToolsWidgetTest, EveryPresetsBarShowsOnceAndNeverGoesBack)
+{
+    // Tall enough for each effect of a preset to report several steps of its work.
+    Open(48, 1100);
+    ProgressBarController views;
+    views.SetWorkspaceController(m_document->document);
+    const QModelIndex main = PresetModel().index(0, 0);
+    ASSERT_GE(PresetModel().rowCount(main), 6);
+    for (int row = 0; row < PresetModel().rowCount(main); ++row) {
+        const QModelIndex preset = PresetModel().index(row, 0, main);
+        SCOPED_TRACE(preset.data(Model::NameRole).toString().toStdString());
+        auto* progress = Button(preset)->findChild<QProgressBar*>(QStringLiteral("presetProgress"));
+        ASSERT_NE(progress, nullptr);
+        BarWatch watch(progress);
+        Button(preset)->click();
+        ASSERT_TRUE(Testing::WaitForCondition(
+            [&] {
+                return Button(preset)->IsApplied() && !m_panel->GetWork().IsBusy() && !progress->isVisible();
+            },
+            LARGE_RENDER_MS));
+        ASSERT_EQ(watch.shown.size(), 1u) << "the bar showed once";
+        const std::vector<int>& values = watch.shown.front();
+        for (std::size_t i = 1; i < values.size(); ++i)
+            EXPECT_LE(values[i - 1], values[i]) << "value " << i;
+        EXPECT_GT(values.back(), 0) << "the bar moved";
+    }
+}
+
 // The busy cursor shows.
 bool BusySign()
 {

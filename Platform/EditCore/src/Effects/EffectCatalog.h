@@ -38,6 +38,10 @@ struct EffectTraits
     // whose look does not depend on the image's size (tiles counted per image) leave the settings alone.
     std::function<void(Proc::Settings& settings, double factor)> scaleSettings;
 
+    // The effect's time on a picture next to that of a quick per-pixel effect (1) on it: the effects of a
+    // step share the step's progress by it.
+    double cost = 1.0;
+
     // Whether the effect with these settings is per-pixel.
     bool IsPerPixel(const Proc::Settings& settings) const
     {
@@ -46,6 +50,14 @@ struct EffectTraits
     // Whether the effect with these settings looks on a scaled image as on the full image scaled alike,
     // given its settings scaled by ScaledCopy: per-pixel, or with a scaleSettings.
     bool IsScalable(const Proc::Settings& settings) const { return IsPerPixel(settings) || scaleSettings; }
+
+    // These traits with the cost given.
+    EffectTraits WithCost(double value) const
+    {
+        EffectTraits traits = *this;
+        traits.cost = value;
+        return traits;
+    }
 
     // Traits of an effect that looks at neighbouring pixels over the distances scale rewrites.
     static EffectTraits Spatial(std::function<void(Proc::Settings& settings, double factor)> scale)

@@ -15,7 +15,9 @@ namespace {
 
 // The classic noise reductions of the denoise presets. Their strengths are noise levels, not distances:
 // on a scaled image the chroma/luma and DCT reductions keep their settings; the wavelet reduction drops
-// the levels that the scaling has already averaged away (at least one stays).
+// the levels that the scaling has already averaged away (at least one stays). They are the long effects
+// of a preset's step: the block DCT about five times the non-local means, which takes a little more than
+// the wavelet shrinkage.
 bool DeclareDenoiseEffects()
 {
     using namespace Proc;
@@ -26,10 +28,10 @@ bool DeclareDenoiseEffects()
             .Add("LumaStrength", &SettingsEffectDenoiseChromaLuma::LumaStrength)
             .Add("ChromaStrength", &SettingsEffectDenoiseChromaLuma::ChromaStrength)
             .Build(),
-        EffectTraits::Spatial(keep));
+        EffectTraits::Spatial(keep).WithCost(1000.0));
     DeclareReflected<SettingsEffectDenoiseDct>(
         ReflectionBuilder<SettingsEffectDenoiseDct>().Add("Sigma", &SettingsEffectDenoiseDct::Sigma).Build(),
-        EffectTraits::Spatial(keep));
+        EffectTraits::Spatial(keep).WithCost(5000.0));
     DeclareReflected<SettingsEffectDenoiseOvercompleteWavelet>(
         ReflectionBuilder<SettingsEffectDenoiseOvercompleteWavelet>()
             .Add("Depth", &SettingsEffectDenoiseOvercompleteWavelet::Depth)
@@ -42,7 +44,7 @@ bool DeclareDenoiseEffects()
                 return;
             const int dropped = static_cast<int>(std::lround(std::log2(1.0 / factor)));
             s.Depth = std::max(1, s.Depth - dropped);
-        }));
+        }).WithCost(800.0));
     return true;
 }
 

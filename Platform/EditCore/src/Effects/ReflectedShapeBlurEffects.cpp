@@ -76,9 +76,10 @@ bool DeclareShapeBlurEffects()
             .Add("Radius", &SettingsEffectBlurAdaptive::Radius)
             .Add("Sigma", &SettingsEffectBlurAdaptive::Sigma)
             .Build(),
+        // It takes about twenty times a quick per-pixel effect with the radius of the denoise presets.
         EffectTraits::Spatial([](Proc::Settings& settings, double factor) {
             static_cast<SettingsEffectBlurAdaptive&>(settings).Radius *= factor;
-        }));
+        }).WithCost(20.0));
     DeclareReflected<SettingsEffectBlurMotion>(ReflectionBuilder<SettingsEffectBlurMotion>()
                                                    .Add("Mode", &SettingsEffectBlurMotion::Mode)
                                                    .Add("Value1", &SettingsEffectBlurMotion::Value1)

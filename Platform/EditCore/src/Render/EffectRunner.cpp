@@ -3,6 +3,7 @@
 #include "Effects/EffectCatalog.h"
 #include "Render/FrameTools.h"
 #include "Render/RenderCancelled.h"
+#include "Render/StepProgress.h"
 
 #include <EditCore/Helpers/HelperSettings.h>
 
@@ -268,12 +269,47 @@ SP<Proc::IDataVideo> EffectRunner::RunList(const IEffectSettings::List& effects,
                                            const Context& context)
 {
     std::lock_guard<std::mutex> lock(m_runMutex);
+    // Effects that run one after another report into one run of the context's progress, each over its
+    // share of it, so that the bar of the step moves from its start to its end once.
+    std::vector<std::size_t> stageOf(effects.size(), 0);
+    std::vector<double> costs;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        if (Skipped(effects[i]))
+            continue;
+        stageOf[i] = costs.size();
+        costs.push_back(EffectCatalog::TraitsOf(effects[i]->GetClassId()).cost);
+    }
+    if (!context.progress || costs.size() < 2)
+        return RunStages(effects, source, owned, context, nullptr, stageOf);
+    Context shared = context;
+    const SP<StepProgress> progress = StepProgress::Create(context.progress, costs);
+    shared.progress = progress;
+    try {
+        SP<Proc::IDataVideo> frame = RunStages(effects, source, owned, shared, progress.get(), stageOf);
+        progress->Finish();
+        return frame;
+    } catch (const RenderCancelled&) {
+        progress->End(Core::NotifyStopped);
+        throw;
+    } catch (...) {
+        progress->End(Core::NotifyFailed);
+        throw;
+    }
+}
+
+SP<Proc::IDataVideo> EffectRunner::RunStages(const IEffectSettings::List& effects,
+                                             const SP<Proc::IDataVideo>& source, bool owned,
+                                             const Context& context, StepProgress* progress,
+                                             const std::vector<std::size_t>& stageOf)
+{
     SP<Proc::IDataVideo> frame = source;
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const IEffectSettings::Ptr& effect = effects[i];
         if (Skipped(effect))
             continue;
         CheckStop(context);
+        if (progress)
+            progress->BeginStage(stageOf[i]);
         // Per-pixel effects in a row go through each band together, those that would spread their own
         // work over the pool too: one pass over the frame instead of one each.
         std::size_t end = i + 1;

@@ -22,6 +22,8 @@
 namespace Zelbor {
 namespace DovizIded {
 
+class StepProgress;
+
 // Runs lists of effect settings on frames through the processing runtime. Each position of the list is a
 // slot that keeps the runtime effects it made while the position holds an effect of the same class and
 // implementation, so that settings equal to the last ones leave the effect's own caches alone.
@@ -123,6 +125,11 @@ private:
 
     SP<Proc::IDataVideo> RunList(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& source,
                                  bool owned, const Context& context);
+    // The effects of the list in order; each one that runs begins its stage (stageOf) of progress when
+    // given.
+    SP<Proc::IDataVideo> RunStages(const IEffectSettings::List& effects, const SP<Proc::IDataVideo>& source,
+                                   bool owned, const Context& context, StepProgress* progress,
+                                   const std::vector<std::size_t>& stageOf);
 
     SP<Proc::IDataVideo> RunOne(std::size_t index, IEffectSettings& effect, const SP<Proc::IDataVideo>& frame,
                                 bool& owned, const Context& context);
