@@ -20,7 +20,7 @@ class EdgeAwareSmoothing
 public:
     // Colour levels, summed over blue, green and red, of a step between neighbours that lets about a fifth
     // through of what flat colour would; larger steps let less through.
-    static constexpr double RANGE = 25.0;
+    static constexpr double RANGE = 30.0;
     // The guide's softening, as a share of the smoothing's standard deviation.
     static constexpr double GUIDE_SHARE = 0.05;
     static constexpr int PASSES = 3;
