@@ -6,12 +6,60 @@ namespace Tirvane {
 namespace EndToEndScenarios {
 namespace {
 
-// The skin brush smooths what it is drawn over: a stroke across the border between the upper quadrants
-// blurs that border and leaves the lower one sharp. Undo takes the stroke back and redo brings it again,
-// and the applied retouch is what the saved file shows.
+// The picture with film grain of the given standard deviation on its colours, drawn from a seeded
+// generator.
+QImage WithGrain(const QImage& picture, double deviation)
+{
+    QImage grainy = picture.convertToFormat(QImage::Format_RGB32);
+    cv::Mat pixels(grainy.height(), grainy.width(), CV_8UC4, grainy.bits(),
+                   static_cast<std::size_t>(grainy.bytesPerLine()));
+    cv::Mat noise(pixels.size(), CV_16SC4);
+    cv::RNG generator(17);
+    generator.fill(noise, cv::RNG::NORMAL, cv::Scalar::all(0),
+                   cv::Scalar(deviation, deviation, deviation, 0));
+    cv::Mat sum;
+    cv::add(pixels, noise, sum, cv::noArray(), CV_8UC4);
+    sum.copyTo(pixels);
+    return grainy;
+}
+
+// The mean colour of an area of a picture and the standard deviation of its colours around it (over the
+// three channels).
+struct AreaColour
+{
+    double mean[3] = {0.0, 0.0, 0.0};
+    double deviation = 0.0;
+};
+
+AreaColour ColourOf(const QImage& picture, const QRect& area)
+{
+    cv::Mat pixels(area.height(), area.width(), CV_8UC3);
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QColor seen = picture.pixelColor(area.x() + x, area.y() + y);
+            pixels.at<cv::Vec3b>(y, x) =
+                cv::Vec3b(static_cast<std::uint8_t>(seen.red()), static_cast<std::uint8_t>(seen.green()),
+                          static_cast<std::uint8_t>(seen.blue()));
+        }
+    cv::Scalar mean;
+    cv::Scalar deviation;
+    cv::meanStdDev(pixels, mean, deviation);
+    AreaColour colour;
+    for (int c = 0; c < 3; ++c)
+        colour.mean[c] = mean[c];
+    colour.deviation = (deviation[0] + deviation[1] + deviation[2]) / 3.0;
+    return colour;
+}
+
+// The skin brush smooths what it is drawn over and keeps the edges in it: a stroke across the border
+// between the upper quadrants of a grainy photo takes a third of the grain away on either side, keeps
+// both colours and leaves the border between them sharp. Undo takes the stroke back and redo brings it
+// again, and the applied retouch is what the saved file shows.
 TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
 {
     const auto colours = QuadrantPhoto::Colours();
+    const QImage photo = WithGrain(QuadrantPhoto::Upright(), 6.0);
+    ASSERT_TRUE(UsePngPhoto(photo, QStringLiteral("grainy.png")));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
 
@@ -105,17 +153,26 @@ TEST_F(EndToEnd, SmoothsSkinWithTheRetouchBrushUndoesRedoesAppliesAndSaves)
             reader.setAutoTransform(true);
             const QImage image = reader.read();
             ASSERT_EQ(image.size(), QSize(3000, 2000));
-            // Under the stroke the two upper colours run into each other at their border...
-            for (int x : {1494, 1506}) {
-                const QColor seen = image.pixelColor(x, 500);
-                EXPECT_FALSE(NearColour(seen, colours[0])) << x << ": " << Describe(seen);
-                EXPECT_FALSE(NearColour(seen, colours[1])) << x << ": " << Describe(seen);
+            // Under the stroke each upper colour keeps its tone and loses a third of its grain...
+            for (const QRect& area : {QRect(1380, 495, 90, 10), QRect(1530, 495, 90, 10)}) {
+                SCOPED_TRACE(area.x());
+                const AreaColour before = ColourOf(photo, area);
+                const AreaColour after = ColourOf(image, area);
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_LE(std::abs(after.mean[c] - before.mean[c]), 4.0) << "channel " << c;
+                EXPECT_LE(after.deviation, before.deviation * 2.0 / 3.0);
             }
-            // ...away from it the photo is as it was, and the lower border stays sharp.
-            EXPECT_TRUE(NearColour(image.pixelColor(300, 300), colours[0]));
-            EXPECT_TRUE(NearColour(image.pixelColor(2700, 300), colours[1]));
-            EXPECT_TRUE(NearColour(image.pixelColor(1494, 1500), colours[2]));
-            EXPECT_TRUE(NearColour(image.pixelColor(1506, 1500), colours[3]));
+            // ...and the border between them stays sharp: the colours meet within a few pixels.
+            for (const auto& [area, colour] : {std::pair(QRect(1492, 495, 5, 10), colours[0]),
+                                               std::pair(QRect(1504, 495, 5, 10), colours[1])}) {
+                const AreaColour seen = ColourOf(image, area);
+                const QColor mean(qRound(seen.mean[0]), qRound(seen.mean[1]), qRound(seen.mean[2]));
+                EXPECT_TRUE(NearColour(mean, colour)) << area.x() << ": " << Describe(mean);
+            }
+            // Away from the stroke the photo is as it was.
+            for (const QPoint& at :
+                 {QPoint(300, 300), QPoint(2700, 300), QPoint(1494, 1500), QPoint(1506, 1500)})
+                EXPECT_EQ(image.pixel(at), photo.pixel(at)) << at.x() << ", " << at.y();
             QCoreApplication::exit(0);
         });
 
@@ -158,6 +215,8 @@ struct RetouchItemCase
     // The face items: no strokes, a click on the intensity button paints the face found on the drawn-face
     // photo with the stand-in landmark model, and only pixels inside this area may change.
     QRect face;
+    // Whether the skin photo has film grain.
+    bool grainy = false;
 };
 
 // The drawn-face photo of the face items: 900 x 600, grey with a drawn face centred in it.
@@ -259,7 +318,8 @@ std::vector<RetouchItemCase> RetouchItemCases()
          {{{280, RETOUCH_UPPER_LINE}, {620, RETOUCH_UPPER_LINE}}},
          0.5,
          ExpectUpperLineFaded},
-        brush("skin", "retouch_skin_smooth_brush"),
+        // The skin brush smooths grain and keeps the line: its photo has grain to take away.
+        {"skin", "retouch_skin_smooth_brush", {acrossTheLowerLine}, 0.5, {}, {}, true},
         brush("foundation", "retouch_foundation_brush"),
         brush("blusher", "retouch_blusher_brush"),
         brush("eyecolor", "retouch_eyecolor_brush"),
@@ -299,7 +359,8 @@ TEST_F(EndToEnd, EachRetouchItemChangesOnlyThePixelsUnderItsBrushAndKeepsItsPage
         SCOPED_TRACE(one.mode);
         const bool faceItem = !one.face.isEmpty();
         m_photo = photo;
-        ASSERT_TRUE((faceItem ? RetouchFacePhoto() : RetouchSkinPhoto()).save(m_photo));
+        const QImage skinPhoto = one.grainy ? WithGrain(RetouchSkinPhoto(), 6.0) : RetouchSkinPhoto();
+        ASSERT_TRUE((faceItem ? RetouchFacePhoto() : skinPhoto).save(m_photo));
         std::string unavailable;
         m_beforeWindow = [&] {
             if (faceItem)

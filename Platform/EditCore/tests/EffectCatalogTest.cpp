@@ -17,6 +17,7 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -198,12 +199,20 @@ TEST(EffectCatalogTest, NeighbourhoodDistancesScaleWithTheImage)
     Sharp sharpDefault(60.0);
     sharpDefault.Edge = 0.0;
     Blur blur;
-    blur.SigmaX = 8.0;
+    blur.SigmaX = 16.0;
     blur.ChromaSteps = 1;
     blur.ChromaSigmaX = 4.0;
     blur.ChromaSigmaY = 2.0;
+    Blur edgeKeeping;
+    edgeKeeping.SigmaX = 8.0;
+    Blur box(Blur::ALGORITHM_BOX);
+    box.SigmaX = 8.0;
     Proc::SettingsEffectDetailsEnhance details;
     details.Strength = 70;
+    const auto blurFields = [](const Proc::Settings& settings) {
+        const auto& s = dynamic_cast<const Blur&>(settings);
+        return std::vector<double>{s.SigmaX, s.SigmaY, s.ChromaSigmaX, s.ChromaSigmaY, double(s.Steps)};
+    };
 
     // Each case's fields as numbers: before, and once scaled.
     const struct
@@ -237,11 +246,16 @@ TEST(EffectCatalogTest, NeighbourhoodDistancesScaleWithTheImage)
          {60.0, 0.25}},
         {"blur: sigmas, a Y sigma that follows X stays",
          IEffectSettings::Ptr(new BlurSettings(blur)),
-         [](const Proc::Settings& settings) {
-             const auto& s = dynamic_cast<const Blur&>(settings);
-             return std::vector<double>{s.SigmaX, s.SigmaY, s.ChromaSigmaX, s.ChromaSigmaY, double(s.Steps)};
-         },
-         {2.0, 0.0, 1.0, 0.5, 1.0}},
+         blurFields,
+         {4.0, 0.0, 1.0, 0.5, 1.0}},
+        {"blur: a Gaussian that keeps edges does not shrink to a softening",
+         IEffectSettings::Ptr(new BlurSettings(edgeKeeping)),
+         blurFields,
+         {std::nextafter(Blur::SOFTENING_SIGMA, 4.0), 0.0, 0.0, 0.0, 1.0}},
+        {"blur: box radii scale",
+         IEffectSettings::Ptr(new BlurSettings(box)),
+         blurFields,
+         {2.0, 0.0, 0.0, 0.0, 1.0}},
         {"details: tiles counted per image",
          IEffectSettings::Ptr(new DetailsEnhanceSettings(details)),
          [](const Proc::Settings& settings) {

@@ -11,6 +11,7 @@
 #include <opencv2/objdetect.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,46 @@ inline cv::Mat FacePicture(cv::Size size, cv::Point2f centre, float scale, int m
     cv::Mat gray(size, CV_8UC1, cv::Scalar(120));
     DrawFace(gray, centre, scale, mouthWidth);
     return gray;
+}
+
+// The hair of a drawn portrait lies above this line, in units of the face's scale above its centre.
+constexpr float PORTRAIT_HAIRLINE = 75.0f;
+
+// A drawn colour portrait, blue-green-red: the drawn face in skin tones (its bright oval becomes the skin
+// 225, 192, 168 in red, green, blue, everything darker in proportion) with dark brown hair over the
+// forehead above the hairline and around the top of the head, and film grain of the given standard
+// deviation, drawn afresh for every channel of every pixel from a seeded generator. clean, when given,
+// receives the picture without grain.
+inline cv::Mat DrawnPortrait(cv::Size size, cv::Point2f centre, float scale, double grain,
+                             cv::Mat* clean = nullptr)
+{
+    const cv::Mat gray = FacePicture(size, centre, scale);
+    cv::Mat picture(size, CV_8UC3);
+    const cv::Vec3f skin(168.0f, 192.0f, 225.0f);
+    const cv::Vec3b hair(40, 60, 95);
+    const float hairline = centre.y - PORTRAIT_HAIRLINE * scale;
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const float dx = (x - centre.x) / (98.0f * scale);
+            const float dy = (y - (centre.y - 10.0f * scale)) / (125.0f * scale);
+            if (y < hairline && dx * dx + dy * dy <= 1.0f) {
+                picture.at<cv::Vec3b>(y, x) = hair;
+                continue;
+            }
+            const float share = gray.at<std::uint8_t>(y, x) / 200.0f;
+            picture.at<cv::Vec3b>(y, x) = cv::Vec3b(cv::saturate_cast<std::uint8_t>(skin[0] * share),
+                                                    cv::saturate_cast<std::uint8_t>(skin[1] * share),
+                                                    cv::saturate_cast<std::uint8_t>(skin[2] * share));
+        }
+    }
+    if (clean)
+        picture.copyTo(*clean);
+    cv::Mat noise(size, CV_16SC3);
+    cv::RNG generator(11);
+    generator.fill(noise, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(grain));
+    cv::Mat grainy;
+    cv::add(picture, noise, grainy, cv::noArray(), CV_8UC3);
+    return grainy;
 }
 
 inline cv::CascadeClassifier& TrainingCascade()

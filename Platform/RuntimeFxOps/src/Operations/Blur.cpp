@@ -1,3 +1,5 @@
+#include "ColourFrame.h"
+#include "EdgeAwareSmoothing.h"
 #include "OperationOneInput.h"
 #include "OperationTable.h"
 #include "PlaneMats.h"
@@ -15,11 +17,22 @@ namespace {
 
 using Proc::SettingsEffectBlur;
 
+// Whether the frame holds an RGB picture: packed RGB with or without alpha, or planar GBR.
+bool IsRgbPicture(const Proc::PixFmtDescription& description)
+{
+    PackedLayout layout;
+    return description.format == Proc::PIX_FMT_GBRP || GetPackedLayout(description.format, layout);
+}
+
 // Blurs every plane in place: the colour planes of RGB frames and the luma and alpha planes of YUV
 // frames with the first group of the settings, the chroma planes of YUV frames with the second (or
 // the first when the second has no steps). Edges repeat the border pixels, so a constant picture stays
 // constant. Box passes have the radius Sigma rounded to whole pixels; a pass whose radii are both 0,
 // or a Gaussian pass of no positive sigma, leaves the plane alone.
+//
+// A Gaussian wider than SettingsEffectBlur::SOFTENING_SIGMA on an RGB picture smooths its surfaces and
+// keeps its edges (EdgeAwareSmoothing, with the first group's sigmas, Steps times); its alpha gets the
+// plain Gaussian.
 class Blur : public OperationOneInput<SettingsEffectBlur>
 {
 public:
@@ -36,6 +49,11 @@ protected:
             s.Algorithm != SettingsEffectBlur::ALGORITHM_GAUSSIAN)
             ThrowEffectError(GetEffectId() + ": unknown blur algorithm " + std::to_string(s.Algorithm));
         const Proc::PixFmtDescription& description = DescribeFormat(*frame);
+        if (s.Algorithm == SettingsEffectBlur::ALGORITHM_GAUSSIAN && IsRgbPicture(description) &&
+            LimitToExtent(s.SigmaX, FrameSize(*frame)) > SettingsEffectBlur::SOFTENING_SIGMA) {
+            SmoothSurfaces(*frame, s);
+            return;
+        }
         for (int plane = 0; plane < PixelPlaneCount(description); ++plane) {
             cv::Mat pixels = WrapPlane(*frame, plane);
             if (pixels.empty())
@@ -48,6 +66,26 @@ protected:
     }
 
 private:
+    static void SmoothSurfaces(Proc::IDataVideo& frame, const SettingsEffectBlur& s)
+    {
+        ColourFrame colours(frame);
+        cv::Mat& pixels = colours.Pixels();
+        if (pixels.empty())
+            return;
+        const double sigmaX = LimitToExtent(s.SigmaX, pixels.size());
+        const double sigmaY = s.SigmaY <= 0.0 ? sigmaX : LimitToExtent(s.SigmaY, pixels.size());
+        cv::Mat alpha;
+        if (colours.HasAlpha())
+            cv::extractChannel(pixels, alpha, 3);
+        for (int step = 0; step < s.Steps; ++step)
+            EdgeAwareSmoothing::Apply(pixels, sigmaX, sigmaY);
+        if (!alpha.empty()) {
+            BlurPlane(alpha, s.Algorithm, s.Steps, sigmaX, sigmaY);
+            cv::insertChannel(alpha, pixels, 3);
+        }
+        colours.Store();
+    }
+
     static void BlurPlane(cv::Mat& pixels, int algorithm, int steps, double sigmaX, double sigmaY)
     {
         sigmaX = LimitToExtent(sigmaX, pixels.size());
