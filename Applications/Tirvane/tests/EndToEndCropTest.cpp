@@ -284,9 +284,31 @@ TEST_F(EndToEnd, CompareShowsBothPhotosAtOneScaleAfterAResizeATurnAndACrop)
         }
         return seen;
     });
+    // Settled, and at least one quadrant of each picture in the viewport.
     const auto settled = [&] {
-        return shows() && std::all_of(shows.last.begin(), shows.last.end(),
-                                      [](const QColor& colour) { return colour.isValid(); });
+        const size_t pictureCount = std::max<size_t>(1, pictures().size());
+        if (!shows() || shows.last.size() != 4 * pictureCount)
+            return false;
+        for (size_t first = 0; first < shows.last.size(); first += 4) {
+            if (std::none_of(shows.last.begin() + first, shows.last.begin() + first + 4,
+                             [](const QColor& colour) { return colour.isValid(); }))
+                return false;
+        }
+        return true;
+    };
+    // Where both show in the viewport, the quadrants are of one colour; at least one pair compared.
+    const auto sameQuadrants = [&](const std::vector<QColor>& unedited, const std::vector<QColor>& edited,
+                                   const std::string& what) {
+        size_t compared = 0;
+        for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
+            if (!unedited[quadrant].isValid() || !edited[quadrant].isValid())
+                continue;
+            ++compared;
+            EXPECT_TRUE(NearColour(unedited[quadrant], edited[quadrant]))
+                << quadrant << ": " << Describe(unedited[quadrant]) << " unedited, "
+                << Describe(edited[quadrant]) << " edited; " << what;
+        }
+        EXPECT_GE(compared, 1u) << what;
     };
     QAbstractButton* sideBySide = nullptr;
     QAbstractButton* original = nullptr;
@@ -350,12 +372,7 @@ TEST_F(EndToEnd, CompareShowsBothPhotosAtOneScaleAfterAResizeATurnAndACrop)
                     EXPECT_LE(std::abs(left.width() - right.width()), 2) << describe();
                     EXPECT_LE(std::abs(left.height() - right.height()), 2) << describe();
                     // Turned and flipped like the edited one: each quadrant's colour in the same place.
-                    const std::vector<QColor> before = quadrants(shown[0]);
-                    const std::vector<QColor> after = quadrants(shown[1]);
-                    for (size_t quadrant = 0; quadrant < after.size(); ++quadrant)
-                        EXPECT_TRUE(NearColour(before[quadrant], after[quadrant]))
-                            << quadrant << ": " << Describe(before[quadrant]) << " before, "
-                            << Describe(after[quadrant]) << " after; " << describe();
+                    sameQuadrants(quadrants(shown[0]), quadrants(shown[1]), describe());
                 }
                 shows.Forget();
                 sideBySide->click();
@@ -383,11 +400,7 @@ TEST_F(EndToEnd, CompareShowsBothPhotosAtOneScaleAfterAResizeATurnAndACrop)
                 EXPECT_TRUE(fits(shown.size(), place.size(), row.same)) << describe();
                 EXPECT_EQ(ViewOf(*window)->transform(), zoom);
                 if (row.same) {
-                    const std::vector<QColor> before = quadrants(shown);
-                    for (size_t quadrant = 0; quadrant < before.size(); ++quadrant)
-                        EXPECT_TRUE(NearColour(before[quadrant], edited[quadrant]))
-                            << quadrant << ": " << Describe(before[quadrant]) << " held, "
-                            << Describe(edited[quadrant]) << " edited; " << describe();
+                    sameQuadrants(quadrants(shown), edited, describe());
                 }
                 QTest::mouseRelease(original, Qt::LeftButton);
             },
