@@ -68,12 +68,6 @@ TEST_F(EndToEnd, SavingAShownBorderFramesThePhotoFirst)
     EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
 }
 
-// The postage-stamp border: its perforations bite transparent holes into the frame's outer edge.
-DovizIded::BorderInfo StampBorder()
-{
-    return BorderInTheBorderColour("BorderPostageStamp", DovizIded::BorderInfoDetails::PostageStamp, 0.5);
-}
-
 // Points inside the picture's transparent holes, each with transparent pixels around it (so that a
 // lossy file's blur at the hole's edge does not reach it); at most one in every band of the scan.
 std::vector<QPoint> HolesOf(const QImage& picture)

@@ -207,11 +207,12 @@ TEST_F(EndToEnd, UndoingATurnFitsThePhotoAsOpeningItDid)
     EXPECT_EQ(RunOnThePhoto(scenario, window), 10u);
 }
 
-// Compare before and after once the photo was resized, turned and cropped, at each of those steps: the
-// two halves of the side-by-side compare show at one scale (the unedited photo fitted into the edited
-// one's size: of one size where the history replays on it, fitted and touching its sides where a crop
-// after the resize does not), and holding Original shows the whole unedited photo in the edited one's
-// place at the view's zoom.
+// Compare before and after once the photo was resized, turned, flipped and cropped, at each of those
+// steps: the two halves of the side-by-side compare show at one scale (the unedited photo fitted into the
+// edited one's size: of one size where the history replays on it, fitted and touching its sides where a
+// crop after the resize does not), and holding Original shows the whole unedited photo in the edited one's
+// place at the view's zoom. The turn and the flip are replayed on the unedited photo: where the history
+// replays, it shows each quadrant where the edited one does.
 TEST_F(EndToEnd, CompareShowsBothPhotosAtOneScaleAfterAResizeATurnAndACrop)
 {
     EndToEndScenario scenario;
@@ -258,9 +259,61 @@ TEST_F(EndToEnd, CompareShowsBothPhotosAtOneScaleAfterAResizeATurnAndACrop)
                     std::to_string(rect.width()) + " x " + std::to_string(rect.height());
         return text;
     };
+    // What the view shows well inside each quarter of a picture on the scene.
+    const auto quadrants = [&](const QRectF& picture) {
+        const QImage shot = ViewOf(*window)->viewport()->grab().toImage();
+        std::vector<QColor> seen;
+        for (const QPointF at :
+             {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+            const QPoint point = ViewOf(*window)->mapFromScene(QPointF(
+                picture.left() + picture.width() * at.x(), picture.top() + picture.height() * at.y()));
+            seen.push_back(shot.rect().contains(point) ? shot.pixelColor(point) : QColor());
+        }
+        return seen;
+    };
+    // The view settled on the compare's pictures (the edited photo while none shows), each quadrant of
+    // each in the viewport.
+    SettledView shows([&] {
+        std::vector<QRectF> shown = pictures();
+        if (shown.empty())
+            shown.push_back(ViewOf(*window)->sceneRect());
+        std::vector<QColor> seen;
+        for (const QRectF& picture : shown) {
+            const std::vector<QColor> four = quadrants(picture);
+            seen.insert(seen.end(), four.begin(), four.end());
+        }
+        return seen;
+    });
+    // Settled, and at least one quadrant of each picture in the viewport.
+    const auto settled = [&] {
+        const size_t pictureCount = std::max<size_t>(1, pictures().size());
+        if (!shows() || shows.last.size() != 4 * pictureCount)
+            return false;
+        for (size_t first = 0; first < shows.last.size(); first += 4) {
+            if (std::none_of(shows.last.begin() + first, shows.last.begin() + first + 4,
+                             [](const QColor& colour) { return colour.isValid(); }))
+                return false;
+        }
+        return true;
+    };
+    // Where both show in the viewport, the quadrants are of one colour; at least one pair compared.
+    const auto sameQuadrants = [&](const std::vector<QColor>& unedited, const std::vector<QColor>& edited,
+                                   const std::string& what) {
+        size_t compared = 0;
+        for (size_t quadrant = 0; quadrant < 4; ++quadrant) {
+            if (!unedited[quadrant].isValid() || !edited[quadrant].isValid())
+                continue;
+            ++compared;
+            EXPECT_TRUE(NearColour(unedited[quadrant], edited[quadrant]))
+                << quadrant << ": " << Describe(unedited[quadrant]) << " unedited, "
+                << Describe(edited[quadrant]) << " edited; " << what;
+        }
+        EXPECT_GE(compared, 1u) << what;
+    };
     QAbstractButton* sideBySide = nullptr;
     QAbstractButton* original = nullptr;
     QTransform zoom;
+    std::vector<QColor> edited;
 
     struct Row
     {
@@ -275,6 +328,7 @@ TEST_F(EndToEnd, CompareShowsBothPhotosAtOneScaleAfterAResizeATurnAndACrop)
     const Row rows[] = {
         {"a resize", "resize", "ResizeToolsWidget", "presetButton2_1", QSize(1500, 1000), true},
         {"a turn", "rotate", "RotateToolsWidget", "rotateRightButton", QSize(1000, 1500), true},
+        {"a flip", "rotate", "RotateToolsWidget", "horizontalFlipButton", QSize(1000, 1500), true},
         {"a crop", "crop", "CropToolsWidget", "presetButton1", QSize(1000, 1000), false},
     };
     scenario.Add(
@@ -301,9 +355,12 @@ TEST_F(EndToEnd, CompareShowsBothPhotosAtOneScaleAfterAResizeATurnAndACrop)
         scenario.Add(
             "edited by" + after,
             [&] { return size() == row.edited && sideBySide->isEnabled() && pictures().empty(); },
-            [&] { sideBySide->click(); });
+            [&] {
+                shows.Forget();
+                sideBySide->click();
+            });
         scenario.Add(
-            "side by side" + after, [&] { return pictures().size() == 2; },
+            "side by side" + after, [&] { return pictures().size() == 2 && settled(); },
             [&] {
                 const std::vector<QRectF> shown = pictures();
                 EXPECT_EQ(shown[1].size(), QSizeF(row.edited)) << describe();
@@ -314,19 +371,27 @@ TEST_F(EndToEnd, CompareShowsBothPhotosAtOneScaleAfterAResizeATurnAndACrop)
                 if (row.same) {
                     EXPECT_LE(std::abs(left.width() - right.width()), 2) << describe();
                     EXPECT_LE(std::abs(left.height() - right.height()), 2) << describe();
+                    // Turned and flipped like the edited one: each quadrant's colour in the same place.
+                    sameQuadrants(quadrants(shown[0]), quadrants(shown[1]), describe());
                 }
+                shows.Forget();
                 sideBySide->click();
             },
             describe);
         scenario.Add(
             "the side-by-side compare ended" + after,
-            [&] { return pictures().empty() && ViewOf(*window)->sceneRect().size() == QSizeF(row.edited); },
+            [&] {
+                return pictures().empty() && ViewOf(*window)->sceneRect().size() == QSizeF(row.edited) &&
+                       settled();
+            },
             [&] {
                 zoom = ViewOf(*window)->transform();
+                edited = shows.last;
+                shows.Forget();
                 QTest::mousePress(original, Qt::LeftButton);
             });
         scenario.Add(
-            "Original held" + after, [&] { return pictures().size() == 1; },
+            "Original held" + after, [&] { return pictures().size() == 1 && settled(); },
             [&] {
                 const QRectF shown = pictures().front();
                 const QRectF place(QPointF(0, 0), QSizeF(row.edited));
@@ -334,6 +399,9 @@ TEST_F(EndToEnd, CompareShowsBothPhotosAtOneScaleAfterAResizeATurnAndACrop)
                 EXPECT_TRUE(place.adjusted(-1, -1, 1, 1).contains(shown)) << describe();
                 EXPECT_TRUE(fits(shown.size(), place.size(), row.same)) << describe();
                 EXPECT_EQ(ViewOf(*window)->transform(), zoom);
+                if (row.same) {
+                    sameQuadrants(quadrants(shown), edited, describe());
+                }
                 QTest::mouseRelease(original, Qt::LeftButton);
             },
             describe);
@@ -344,7 +412,7 @@ TEST_F(EndToEnd, CompareShowsBothPhotosAtOneScaleAfterAResizeATurnAndACrop)
         "done", [] { return true; }, [&] { CloseDiscarding(scenario, *window); });
 
     // Seven steps a row, and Apply for the resize and the crop.
-    EXPECT_EQ(RunOnThePhoto(scenario, window), 1u + 3u * 7u + 2u + 1u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 1u + 4u * 7u + 2u + 1u);
 }
 
 }  // namespace

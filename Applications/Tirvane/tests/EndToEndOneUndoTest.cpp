@@ -40,6 +40,18 @@ bool ViewShowsThePhotoAsOpened(const WorkspaceView& view)
         if (!quadrants[quadrant].isValid() || !NearColour(quadrants[quadrant], colours[quadrant]))
             return false;
     }
+    // No frame left around the photo or over its edge: each corner in its quadrant's colour just inside
+    // the photo, and no border colour just outside it.
+    const double inside[] = {0.01, 0.99};
+    for (size_t corner = 0; corner < 4; ++corner) {
+        const double x = inside[corner % 2];
+        const double y = inside[corner / 2];
+        const QColor edge = shot.At(x, y);
+        const QColor beyond = shot.At(x < 0.5 ? -0.01 : 1.01, y < 0.5 ? -0.01 : 1.01);
+        if (!edge.isValid() || !NearColour(edge, colours[corner]) ||
+            (beyond.isValid() && NearColour(beyond, BORDER_COLOUR)))
+            return false;
+    }
     return true;
 }
 
@@ -254,42 +266,63 @@ std::vector<OneUndoCase> OneUndoCases()
          [](MainWindow& window) { return ImageSizeOf(window) == QSize(2000, 2000); },
          {}});
 
+    // The border chosen in the gallery, a wider one chosen in its settings, then the apply area of the
+    // gallery.
+    const auto border = [](DovizIded::BorderInfo chosen) {
+        return [chosen](Steps& scenario, MainWindow* const& window) {
+            AddOpenTool(scenario, window, "border", "border tool");
+            scenario.Add(
+                "the border panel shows",
+                [&window] {
+                    QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
+                    return panel && panel->isVisible();
+                },
+                [&window, chosen] {
+                    QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
+                    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "setBorder", Qt::DirectConnection,
+                                                          Q_ARG(DovizIded::BorderInfo, chosen),
+                                                          Q_ARG(bool, true)));
+                });
+            scenario.Add(
+                "the border is shown", [&window] { return BorderShown(*window); },
+                [&window, chosen] {
+                    QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
+                    DovizIded::BorderInfo wider = chosen;
+                    wider.RenderingSettings().Width = chosen.RenderingSettings().Width + 0.2;
+                    const std::vector<DovizIded::ShapeInfo> shown =
+                        DrawerOf(*window)->GetShapes(DovizIded::ShapeTypeBorder);
+                    ASSERT_EQ(shown.size(), 1u);
+                    wider.id = shown.front()->id;
+                    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "setBorder", Qt::DirectConnection,
+                                                          Q_ARG(DovizIded::BorderInfo, wider),
+                                                          Q_ARG(bool, true)));
+                });
+            scenario.Add(
+                "the wider border is shown",
+                [&window] { return BorderShown(*window) && DrawerOf(*window)->GetCurrentPosition() == 2; },
+                [&window] {
+                    QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
+                    for (QObject* child : panel->children()) {
+                        if (QString::fromLatin1(child->metaObject()->className())
+                                .endsWith("BorderDelegate")) {
+                            ASSERT_TRUE(
+                                QMetaObject::invokeMethod(child, "applyClicked", Qt::DirectConnection));
+                            return;
+                        }
+                    }
+                    ADD_FAILURE() << "no apply area";
+                });
+        };
+    };
+    cases.push_back({"Border",
+                     border(SimpleBorder()),
+                     [](MainWindow& window) { return ImageSizeOf(window) == QSize(3200, 2200); },
+                     {}});
+    // The postage stamp's frame, whose perforations leave transparent holes in the photo.
     cases.push_back(
-        {"Border",
-         [](Steps& scenario, MainWindow* const& window) {
-             AddSimpleBorder(scenario, window);
-             // A wider border chosen in its settings, then the apply area of the gallery.
-             scenario.Add(
-                 "the border is shown", [&window] { return BorderShown(*window); },
-                 [&window] {
-                     QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
-                     DovizIded::BorderInfo wider = SimpleBorder();
-                     wider.RenderingSettings().Width = 0.5;
-                     const std::vector<DovizIded::ShapeInfo> shown =
-                         DrawerOf(*window)->GetShapes(DovizIded::ShapeTypeBorder);
-                     ASSERT_EQ(shown.size(), 1u);
-                     wider.id = shown.front()->id;
-                     ASSERT_TRUE(QMetaObject::invokeMethod(panel, "setBorder", Qt::DirectConnection,
-                                                           Q_ARG(DovizIded::BorderInfo, wider),
-                                                           Q_ARG(bool, true)));
-                 });
-             scenario.Add(
-                 "the wider border is shown",
-                 [&window] { return BorderShown(*window) && DrawerOf(*window)->GetCurrentPosition() == 2; },
-                 [&window] {
-                     QWidget* panel = window->findChild<QWidget*>(QStringLiteral("BorderWidget"));
-                     for (QObject* child : panel->children()) {
-                         if (QString::fromLatin1(child->metaObject()->className())
-                                 .endsWith("BorderDelegate")) {
-                             ASSERT_TRUE(
-                                 QMetaObject::invokeMethod(child, "applyClicked", Qt::DirectConnection));
-                             return;
-                         }
-                     }
-                     ADD_FAILURE() << "no apply area";
-                 });
-         },
-         [](MainWindow& window) { return ImageSizeOf(window) == QSize(3200, 2200); },
+        {"Stamp border",
+         border(StampBorder()),
+         [](MainWindow& window) { return ImageSizeOf(window).width() > 3000 && !BorderShown(window); },
          {}});
 
     cases.push_back(
@@ -526,87 +559,139 @@ bool DocumentShowsThePhotoAsOpened(MainWindow& window)
            current == Util::ImageUtils::FrameToImage(drawer->GetUneditedFrame());
 }
 
+// One tool's action and Apply, then (with a file name) an export of the result to that file in the home
+// folder, then one undo (the Edit menu's, which Ctrl+Z triggers): the view and the document show the photo
+// before the action; one redo shows the result again, as it showed after the Apply. Run runs the program on
+// the photo; before the window is made, beforeWindow runs the case's preparation.
+void UndoOnceAfterTheApply(const OneUndoCase& one, const QString& exportName,
+                           const std::function<void(EndToEndScenario&, MainWindow*&)>& run,
+                           std::function<void()>& beforeWindow)
+{
+    SCOPED_TRACE(one.tool);
+    std::string unavailable;
+    beforeWindow = [&] {
+        if (one.prepare)
+            unavailable = one.prepare();
+    };
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto view = [&] { return window->findChild<WorkspaceView*>(); };
+    const auto drawer = [&] { return DrawerOf(*window); };
+    SettledView settled([&] { return ViewGrid(*view()); });
+    int appliedAt = -1;
+    std::vector<QColor> appliedShows;
+    const QString exported = QDir(QDir::homePath()).filePath(exportName);
+    const auto state = [&] {
+        const SP<DovizIded::IDovizIdedDrawer> document = drawer();
+        return document ? "at step " + std::to_string(document->GetCurrentPosition()) + ", shapes " +
+                              std::to_string(document->GetShapeCount(DovizIded::ShapeTypeMask::ALL))
+                        : std::string("no document");
+    };
+
+    scenario.Add(
+        "the window is made", [&] { return window != nullptr; },
+        [&] {
+            if (!unavailable.empty())
+                QCoreApplication::exit(0);
+        });
+    one.act(scenario, window);
+    scenario.Add(
+        "applied",
+        [&] {
+            return one.applied(*window) && EditEnabled(*window, QStringLiteral("Undo changes")) && settled();
+        },
+        [&] {
+            appliedAt = drawer()->GetCurrentPosition();
+            appliedShows = settled.last;
+            settled.Forget();
+            if (exportName.isEmpty())
+                Undo(*window);
+            else
+                SaveAs(scenario, *window, exported, RudidUtil::FormatHelper::FORMAT_TIFF);
+        },
+        state);
+    if (!exportName.isEmpty()) {
+        scenario.Add(
+            "the result is exported",
+            [&] {
+                return Saved(*window) && QFileInfo::exists(exported) &&
+                       !window->Form().actionSave->isEnabled();
+            },
+            [&] {
+                EXPECT_EQ(drawer()->GetCurrentPosition(), appliedAt) << "no step was added by the export";
+                const QImage written(exported);
+                EXPECT_EQ(written.size(), ImageSizeOf(*window));
+                Undo(*window);
+            },
+            state);
+    }
+    scenario.Add(
+        "one undo shows the photo before the action",
+        [&] {
+            return EditEnabled(*window, QStringLiteral("Redo changes")) && !BorderShown(*window) &&
+                   DocumentShowsThePhotoAsOpened(*window) && settled() && ViewShowsThePhotoAsOpened(*view());
+        },
+        [&] {
+            settled.Forget();
+            Redo(*window);
+        },
+        [&] {
+            std::string shown;
+            for (const QColor& sample : settled.last)
+                shown += " " + (sample.isValid() ? sample.name().toStdString() : std::string("-"));
+            return state() + "; the view shows" + shown + (BorderShown(*window) ? ", a border over it" : "");
+        });
+    scenario.Add(
+        "one redo shows the result",
+        [&] {
+            return drawer()->GetCurrentPosition() == appliedAt && settled() &&
+                   SameSamples(settled.last, appliedShows);
+        },
+        [] { QCoreApplication::exit(0); },
+        [&] {
+            return state() + " (applied at step " + std::to_string(appliedAt) + "); the view's samples " +
+                   SampleDifferences(settled.last, appliedShows);
+        });
+
+    run(scenario, window);
+    beforeWindow = nullptr;
+    if (!unavailable.empty()) {
+        std::cout << one.tool << " left out: " << unavailable << std::endl;
+        return;
+    }
+    EXPECT_FALSE(scenario.done.empty());
+    if (!scenario.done.empty()) {
+        EXPECT_EQ(scenario.done.back(), "one redo shows the result");
+    }
+}
+
 // Every tool: its action and Apply, then one undo (the Edit menu's, which Ctrl+Z triggers) shows the photo
 // before the action, in the view and in the document; one redo shows the result again, as it showed after
 // the Apply.
 TEST_F(EndToEnd, OneUndoAfterApplyShowsThePhotoBeforeTheActionInEveryTool)
 {
-    for (const OneUndoCase& one : OneUndoCases()) {
-        SCOPED_TRACE(one.tool);
-        std::string unavailable;
-        m_beforeWindow = [&] {
-            if (one.prepare)
-                unavailable = one.prepare();
-        };
-        EndToEndScenario scenario;
-        MainWindow* window = nullptr;
-        const auto view = [&] { return window->findChild<WorkspaceView*>(); };
-        const auto drawer = [&] { return DrawerOf(*window); };
-        SettledView settled([&] { return ViewGrid(*view()); });
-        int appliedAt = -1;
-        std::vector<QColor> appliedShows;
-        const auto state = [&] {
-            const SP<DovizIded::IDovizIdedDrawer> document = drawer();
-            return document ? "at step " + std::to_string(document->GetCurrentPosition()) + ", shapes " +
-                                  std::to_string(document->GetShapeCount(DovizIded::ShapeTypeMask::ALL))
-                            : std::string("no document");
-        };
-
-        scenario.Add(
-            "the window is made", [&] { return window != nullptr; },
-            [&] {
-                if (!unavailable.empty())
-                    QCoreApplication::exit(0);
-            });
-        one.act(scenario, window);
-        scenario.Add(
-            "applied",
-            [&] {
-                return one.applied(*window) && EditEnabled(*window, QStringLiteral("Undo changes")) &&
-                       settled();
-            },
-            [&] {
-                appliedAt = drawer()->GetCurrentPosition();
-                appliedShows = settled.last;
-                settled.Forget();
-                Undo(*window);
-            },
-            state);
-        scenario.Add(
-            "one undo shows the photo before the action",
-            [&] {
-                return EditEnabled(*window, QStringLiteral("Redo changes")) && !BorderShown(*window) &&
-                       DocumentShowsThePhotoAsOpened(*window) && settled() &&
-                       ViewShowsThePhotoAsOpened(*view());
-            },
-            [&] {
-                settled.Forget();
-                Redo(*window);
-            },
-            state);
-        scenario.Add(
-            "one redo shows the result",
-            [&] {
-                return drawer()->GetCurrentPosition() == appliedAt && settled() &&
-                       SameSamples(settled.last, appliedShows);
-            },
-            [] { QCoreApplication::exit(0); },
-            [&] {
-                return state() + " (applied at step " + std::to_string(appliedAt) + "); the view's samples " +
-                       SampleDifferences(settled.last, appliedShows);
-            });
-
+    const auto run = [this](EndToEndScenario& scenario, MainWindow*& window) {
         RunOnThePhoto(scenario, window);
-        if (!unavailable.empty()) {
-            std::cout << one.tool << " left out: " << unavailable << std::endl;
-            continue;
-        }
-        EXPECT_FALSE(scenario.done.empty());
-        if (!scenario.done.empty()) {
-            EXPECT_EQ(scenario.done.back(), "one redo shows the result");
-        }
+    };
+    for (const OneUndoCase& one : OneUndoCases())
+        UndoOnceAfterTheApply(one, QString(), run, m_beforeWindow);
+}
+
+// The tools whose result lies over the photo until it is applied (a border, a text, a collage, a pasted
+// copy): their Apply, an export of the result as TIFF, then one undo shows the photo before the action in
+// the view too, and one redo the result.
+TEST_F(EndToEnd, OneUndoAfterApplyAndAnExportShowsThePhotoBeforeTheAction)
+{
+    const auto run = [this](EndToEndScenario& scenario, MainWindow*& window) {
+        RunOnThePhoto(scenario, window);
+    };
+    const std::set<std::string> overlaid = {"Border", "Stamp border", "Text", "Collage", "Copy & paste"};
+    int exports = 0;
+    for (const OneUndoCase& one : OneUndoCases()) {
+        // A file of its own for each: the home folder is the same for every case.
+        if (overlaid.count(one.tool) != 0)
+            UndoOnceAfterTheApply(one, QStringLiteral("exported%1.tif").arg(++exports), run, m_beforeWindow);
     }
-    m_beforeWindow = nullptr;
 }
 
 }  // namespace

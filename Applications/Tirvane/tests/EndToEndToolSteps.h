@@ -31,6 +31,12 @@ inline DovizIded::BorderInfo SimpleBorder()
     return BorderInTheBorderColour("BorderSimple", DovizIded::BorderInfoDetails::BorderSimple, 0.3);
 }
 
+// The postage-stamp border: its perforations bite transparent holes into the frame's outer edge.
+inline DovizIded::BorderInfo StampBorder()
+{
+    return BorderInTheBorderColour("BorderPostageStamp", DovizIded::BorderInfoDetails::PostageStamp, 0.5);
+}
+
 // Whether the workspace shows a border reaching beyond the image.
 inline bool BorderShown(MainWindow& window)
 {
