@@ -401,7 +401,7 @@ TEST_F(WorkspaceControllerHelperTest, FolderEmptySavesTheSessionOfTheOpenDocumen
 }
 
 // A file that cannot be opened is reported; the document that was open stays, edits and all, is handed
-// back to the window (which ends a film strip's fall-back to the next file), and its file is not read
+// back to the window (a film strip's fall-back to the next file goes on), and its file is not read
 // again. With nothing open, the window stays without a document.
 TEST_F(WorkspaceControllerHelperTest, AFileThatFailsToOpenIsReportedAndKeepsTheOpenDocument)
 {
@@ -443,7 +443,9 @@ TEST_F(WorkspaceControllerHelperTest, AFileThatFailsToOpenIsReportedAndKeepsTheO
         EXPECT_EQ(m_window.documents.back(), previous);
         EXPECT_TRUE(previous->HasChanged());
         EXPECT_TRUE(previous->GetUndoEngine()->CanUndo());
-        EXPECT_FALSE(fallBack.NeedOpenFileAfterError()) << "the open photo stays: no other file is tried";
+        EXPECT_TRUE(fallBack.NeedOpenFileAfterError())
+            << "the strip goes on to the file after the broken one";
+        EXPECT_FALSE(fallBack.AlredyOpenedAfterError());
     }
 
     // With nothing open, the failure leaves the window empty.
