@@ -39,7 +39,14 @@ if [ "${1:-}" = "--on-display" ]; then
     xdotool windowactivate --sync "$window" key "$key"
     alert="$(e2e_wait_for_new_window $shown)"
     [ -n "$alert" ] || fail "No alert after $key"
+    # The alert's own window (its content; a translucent window shows black in a grab of the screen
+    # without a compositor), kept beside the screen.
     sleep 1
+    client="$(xwininfo -id "$alert" -tree 2>/dev/null | awk '/^ +0x/ && / [0-9]+x[0-9]+\+/ {print $1}' | tail -n 1 || true)"
+    if [ -n "$client" ] && [ -n "${GLIMMORA_E2E_GRABS:-}" ] &&
+       xwd -silent -id "$client" -out "$work/alert.xwd" 2>/dev/null; then
+      python3 "$here/save-format-grab.py" png "$work/alert.xwd" "$GLIMMORA_E2E_GRABS/alert-box-$lands.png"
+    fi
     grab "alert-$lands"
     xdotool windowactivate --sync "$alert" key Return
     named "$lands" "after $key"
