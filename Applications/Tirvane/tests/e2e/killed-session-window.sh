@@ -122,6 +122,8 @@ if [ "${1:-}" = "--on-display" ]; then
     xdotool search --onlyvisible --name '^photo\.jpg File Info$' >/dev/null 2>&1 || break
     sleep 0.2
   done
+  # Without a window manager nothing hands the keyboard back to the editor's window when the dialog goes.
+  xdotool windowfocus --sync "$window"
   xdotool key ctrl+z
   e2e_grab_until undone same opened 30 || fail "Ctrl+Z after the restore did not bring back the photo as opened"
   [ "$(md5sum <"$work/photo.jpg")" = "$photo_sum" ] || fail "The photo's file was written"
