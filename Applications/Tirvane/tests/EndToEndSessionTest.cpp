@@ -2,6 +2,10 @@
 // the next start offers.
 #include "EndToEndSupport.h"
 
+#include <TirvaneUtil/Workspace/AfterErrorOpenController.h>
+
+#include <QTableWidget>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace EndToEndScenarios {
@@ -167,6 +171,80 @@ TEST_F(EndToEnd, ReopensTheSessionLeftByAQuitRightAfterAnEdit)
     EXPECT_EQ(Run(scenario, window, {}), 3u);
 }
 
+// The File Information dialog as it reads: its title, then every row that is not a separator as
+// "label: value".
+QStringList FileInformationText(QDialog& dialog)
+{
+    QStringList text{dialog.windowTitle()};
+    const auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    for (int row = 0; table && row < table->rowCount(); ++row) {
+        const QTableWidgetItem* label = table->item(row, 0);
+        const QTableWidgetItem* value = table->item(row, 1);
+        if (label || value)
+            text << (label ? label->text() : QString()) + QStringLiteral(": ") +
+                        (value ? value->text() : QString());
+    }
+    return text;
+}
+
+// File > File Information, read into text once it shows and then closed.
+void ReadFileInformation(EndToEndScenario& scenario, MainWindow& window, QStringList& text)
+{
+    scenario.ExpectDialog("Zelbor::Tirvane::FileInfo",
+                          [&text](QDialog& dialog) { text = FileInformationText(dialog); });
+    Trigger(window.Form().actionFile_information, "File > File Information");
+}
+
+// The program ended after an edit; the next start restores the last session: File > File Information
+// names and describes the photo as it did for the photo opened from its file (title, location, size,
+// dimensions, format, dates).
+TEST_F(EndToEnd, FileInformationDescribesARestoredPhotoAsTheOpenedOne)
+{
+    MainWindow* window = nullptr;
+    const auto informationOffered = [&window] {
+        return DocumentOf(*window) && window->Form().actionFile_information->isEnabled() &&
+               !QApplication::activeModalWidget();
+    };
+    QStringList opened;
+    {
+        EndToEndScenario scenario;
+        scenario.Add(
+            "the photo shows", [&] { return informationOffered() && ShowsTheUprightPhoto(*window); },
+            [&] { ReadFileInformation(scenario, *window, opened); });
+        scenario.Add(
+            "its information was read", [&] { return !opened.isEmpty() && informationOffered(); },
+            [&] { DocumentOf(*window)->GetTirvaneDrawer()->ApplyEffectsSettings(Greying(), {}); });
+        scenario.Add(
+            "the edit shows",
+            [&] { return EditingOf(*window)->HasUnsavedChanges() && ShowsTheGreyedPhoto(*window); },
+            [&] {
+                scenario.Expect(QStringLiteral("Discard"));
+                Trigger(window->Form().actionExit, "Exit");
+            });
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
+    }
+    MainWindow::ResetProcessFlags();
+
+    QStringList restored;
+    EndToEndScenario scenario;
+    AddStepToRestoreTheLastSession(scenario, window);
+    scenario.Add(
+        "the edit is back", [&] { return informationOffered() && ShowsTheGreyedPhoto(*window); },
+        [&] { ReadFileInformation(scenario, *window, restored); });
+    scenario.Add(
+        "its information was read", [&] { return !restored.isEmpty() && informationOffered(); },
+        [&] { CloseDiscarding(scenario, *window); });
+    EXPECT_EQ(Run(scenario, window, {}), 3u);
+
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_EQ(opened.first(), QStringLiteral("photo.jpg File Info"));
+    const QFileInfo photo(m_photo);
+    EXPECT_TRUE(opened.contains(QStringLiteral("Location: ") + photo.absolutePath()))
+        << opened.join("|").toStdString();
+    EXPECT_EQ(opened.filter(QStringLiteral("n/a")), QStringList()) << opened.join("|").toStdString();
+    EXPECT_EQ(restored, opened) << restored.join("|").toStdString();
+}
+
 // File > Save As through the save dialog: the path given without its extension, "Open in folder" off.
 void SaveAsThroughTheDialog(EndToEndScenario& scenario, MainWindow& window, const QString& path)
 {
@@ -250,8 +328,9 @@ QByteArray FileBytes(const QString& path)
 
 // Files that cannot be opened, chosen in File > Open or stepped onto in the film strip, over an edited
 // photo: each time the alert comes (after the question about the unsaved changes, answered Discard), and
-// the photo stays open with its edit, its unsaved mark, its undo step and its place in the film strip; no
-// other file is opened after the alert.
+// the photo stays open with its edit, its unsaved mark, its undo step and its place in the film strip. The
+// strip's step goes on to the files after the one that failed, without asking again, and as they are all
+// broken here it comes back to the photo.
 TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
 {
     const QDir home(m_home.path());
@@ -282,8 +361,10 @@ TEST_F(EndToEnd, AFileThatCannotBeOpenedKeepsTheEditedPhotoOpen)
     std::shared_ptr<IWorkspaceController> edited;
     // The edited photo as it was before the failed open, in every respect the user sees.
     const auto photoAsItWas = [&] {
-        return !QApplication::activeModalWidget() && DocumentOf(*window) == edited &&
-               ShowsTheGreyedPhoto(*window) && EditingOf(*window)->HasUnsavedChanges() &&
+        const auto* fallBack = window->findChild<AfterErrorOpenController*>();
+        return !QApplication::activeModalWidget() && fallBack && !fallBack->NeedOpenFileAfterError() &&
+               DocumentOf(*window) == edited && ShowsTheGreyedPhoto(*window) &&
+               EditingOf(*window)->HasUnsavedChanges() &&
                EditEnabled(*window, QStringLiteral("Undo changes")) &&
                selectedInStrip() == QStringLiteral("photo.jpg") &&
                window->windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 photo.jpg");
@@ -635,6 +716,138 @@ TEST_F(EndToEnd, OpensALargePhotoFromTheFilmStripWhileTheWindowAnswers)
         describe);
     EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
     EXPECT_EQ(scenario.boxes.size(), 1u);
+}
+
+// A folder of photos between awkward files (no bytes, cut off, 40000 x 40000 pixels, text, a JPEG named as a
+// PNG): the film strip leaves out what is no picture at all (no bytes, text), and its Next goes all the way
+// round and back to the photo, its Previous too. A step onto a file that does not open shows its alert
+// once and lands on the next photo in the same direction.
+TEST_F(EndToEnd, TheFilmStripStepsPastFilesItCannotOpenBothWays)
+{
+    enum Kind
+    {
+        Photo,
+        Empty,
+        Truncated,
+        HugePng,
+        NotAPhoto,
+        JpegNamedPng,
+    };
+    struct File
+    {
+        const char* name;
+        Kind kind;
+    };
+    // In the strip's order; photo.jpg is the one the program opens.
+    const std::vector<File> files = {
+        {"a-empty.jpg", Empty},    {"b-photo.jpg", Photo},  {"c-truncated.jpg", Truncated},
+        {"d-photo.jpg", Photo},    {"e-huge.png", HugePng}, {"f-photo.jpg", Photo},
+        {"g-text.jpg", NotAPhoto}, {"h-photo.jpg", Photo},  {"i-jpeg.png", JpegNamedPng},
+        {"photo.jpg", Photo},
+    };
+    const QDir home(m_home.path());
+    for (const File& file : files) {
+        const QString path = home.filePath(QString::fromLatin1(file.name));
+        switch (file.kind) {
+            case Photo:
+                if (path != m_photo)
+                    ASSERT_TRUE(QFile::copy(m_photo, path));
+                break;
+            case Empty:
+                ASSERT_TRUE(Zelbor::Testing::WriteEmptyFile(path));
+                break;
+            case Truncated:
+                ASSERT_TRUE(Zelbor::Testing::WriteTruncatedJpeg(path));
+                break;
+            case HugePng:
+                ASSERT_TRUE(Zelbor::Testing::WriteHugeHeaderPng(path));
+                break;
+            case NotAPhoto:
+                ASSERT_TRUE(Zelbor::Testing::WriteNotAPhoto(path));
+                break;
+            case JpegNamedPng:
+                ASSERT_TRUE(QFile::copy(m_photo, path));
+                break;
+        }
+    }
+    const auto opens = [](const File& file) { return file.kind == Photo || file.kind == JpegNamedPng; };
+    QStringList names;
+    std::vector<File> listed;
+    for (const File& file : files) {
+        if (file.kind != Empty && file.kind != NotAPhoto) {
+            listed.push_back(file);
+            names << QString::fromLatin1(file.name);
+        }
+    }
+
+    // Every press from the photo, round the strip and back to it: where it lands and the file whose
+    // alert shows on the way (the first of the files that do not open, skipped in one go).
+    struct Press
+    {
+        const char* button;
+        QString lands;
+        QString alert;
+    };
+    std::vector<Press> presses;
+    const int count = static_cast<int>(listed.size());
+    for (const int step : {1, -1}) {
+        int at = count - 1;
+        do {
+            Press press{step > 0 ? "nextImageButton" : "prevImageButton", QString(), QString()};
+            at = (at + step + count) % count;
+            if (!opens(listed[at]))
+                press.alert = QString::fromLatin1(listed[at].name);
+            while (!opens(listed[at]))
+                at = (at + step + count) % count;
+            press.lands = QString::fromLatin1(listed[at].name);
+            presses.push_back(press);
+        } while (at != count - 1);
+    }
+
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto button = [&window](const char* name) {
+        auto* strip = window->findChild<FileWatcherWidget*>();
+        return strip ? strip->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    };
+    // The photo shows, named in the title and selected in the strip, with no alert and no step under way.
+    const auto landedOn = [&window, &names](const QString& name) {
+        const auto* fallBack = window->findChild<AfterErrorOpenController*>();
+        return !QApplication::activeModalWidget() && DocumentOf(*window) && StripNames(*window) == names &&
+               !EditingOf(*window)->HasUnsavedChanges() && ShowsTheUprightPhoto(*window) &&
+               Titled(*window, name.toLatin1().constData()) && StripSelection(*window) == name && fallBack &&
+               !fallBack->NeedOpenFileAfterError();
+    };
+    const auto describe = [&] {
+        return "title \"" + window->windowTitle().toStdString() + "\", strip " +
+               StripNames(*window).join(QLatin1Char(',')).toStdString() + " selecting \"" +
+               StripSelection(*window).toStdString() + "\", boxes " + std::to_string(scenario.boxes.size());
+    };
+    QString at = QStringLiteral("photo.jpg");
+    for (const Press& press : presses) {
+        scenario.Add(("on " + at + ", " + press.button).toStdString(),
+                     [&landedOn, at] { return landedOn(at); },
+                     [&scenario, &button, press] {
+                         if (!press.alert.isEmpty())
+                             scenario.Expect(QStringLiteral("OK"));
+                         Click(button(press.button), press.button);
+                     },
+                     describe);
+        at = press.lands;
+    }
+    scenario.Add(
+        "back on the photo", [&landedOn] { return landedOn(QStringLiteral("photo.jpg")); },
+        [&] { CloseDiscarding(scenario, *window); }, describe);
+
+    EXPECT_EQ(RunOnThePhoto(scenario, window), presses.size() + 1);
+    std::vector<std::string> alerts;
+    for (const Press& press : presses) {
+        if (!press.alert.isEmpty())
+            alerts.push_back(press.alert.toStdString());
+    }
+    ASSERT_EQ(scenario.boxes.size(), alerts.size());
+    for (size_t i = 0; i < alerts.size(); ++i)
+        EXPECT_NE(scenario.boxes[i].find(alerts[i]), std::string::npos) << scenario.boxes[i];
 }
 
 }  // namespace

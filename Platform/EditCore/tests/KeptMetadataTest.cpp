@@ -11,6 +11,9 @@
 
 #include <FormatInfo/Format/FormatHelper.h>
 
+#include <MediaCore/Formats/IFormatFile.h>
+#include <MediaCore/Metadata/IImageMetadata.h>
+
 #include <BaseRuntime/DataIO/DataInputFile.h>
 #include <BaseRuntime/DataIO/DataOutputString.h>
 #include <BaseRuntime/Property/PropertySerializer.h>
@@ -28,6 +31,7 @@
 
 #include <QColorSpace>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csetjmp>
@@ -265,6 +269,70 @@ TEST(KeptMetadataTest, SessionsWithoutReadableMetadataOpenWithout)
         EXPECT_EQ(copy.exif.count("Exif.Image.Make"), 0u);
         EXPECT_TRUE(copy.profile.empty());
     }
+}
+
+// One group of a document's file information as tag name and text.
+std::map<std::string, std::string> FileInfoGroup(IDovizIded& document, const std::string& group)
+{
+    const Core::Property info = document.GetIOEngine().GetImageMetadata()->GetFileInfo();
+    std::map<std::string, std::string> texts;
+    if (!info.ChildExists(group))
+        return texts;
+    for (std::size_t i = 0; i < info[group].Count(); ++i) {
+        const Core::Property& entry = info[group][i];
+        texts[entry[Proc::IImageMetadata::TAG_NAME].GetString()] =
+            entry[Proc::IImageMetadata::TEXT_VALUE].GetString();
+    }
+    return texts;
+}
+
+// A session keeps the photo's tags but not what its file is like: reopened from the session, the document
+// describes its file (name, folder, size, dates, pixels) as the document opened from that file does; the
+// file it was saved as once saved; and a file that is gone by its name and folder.
+TEST(KeptMetadataTest, ARestoredSessionDescribesItsFileAsTheOpenedDocumentDoes)
+{
+    using Proc::IImageMetadata;
+    Documents documents;
+    QTemporaryDir sources;
+    const std::string photo = WritePhoto(sources, "jpg", false);
+    const std::string savedAs = documents.PathOf("saved-as.jpg");
+    const auto edit = [&](const std::string& session, bool save) {
+        const SP<IDovizIded> document = documents.Open(session, photo);
+        document->GetDrawer()->ApplyEffectsSettings(Package(Shift(10)), {});
+        if (save)
+            Export(*document, savedAs, FormatHelper::FORMAT_JPEG);
+        document->GetIOEngine().SaveSession();
+    };
+    edit("opened", false);
+    edit("saved", true);
+
+    struct Case
+    {
+        const char* name;
+        std::string session;
+        std::string file;
+    } const cases[] = {{"opened", "opened", photo}, {"saved as", "saved", savedAs}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SP<IDovizIded> fromFile = documents.Open(std::string("fresh-") + c.session, c.file);
+        const SP<IDovizIded> restored = documents.Open(c.session, photo);
+        ASSERT_TRUE(restored->GetUndoEngine()->CanUndo()) << "the session is back";
+        const auto main = FileInfoGroup(*restored, IImageMetadata::BASE_INFO_MAIN);
+        EXPECT_EQ(main.at(Conf::IFormatFile::TAG_FILENAME),
+                  QFileInfo(QString::fromStdString(c.file)).fileName().toStdString());
+        EXPECT_EQ(main, FileInfoGroup(*fromFile, IImageMetadata::BASE_INFO_MAIN));
+        EXPECT_EQ(FileInfoGroup(*restored, IImageMetadata::BASE_INFO_FILE_TIME),
+                  FileInfoGroup(*fromFile, IImageMetadata::BASE_INFO_FILE_TIME));
+        EXPECT_EQ(FileInfoGroup(*restored, IImageMetadata::EXIF).at("Make"), "Camera Works");
+    }
+
+    // The photo is gone: its name and folder stay, its size on disk does not.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(photo)));
+    const SP<IDovizIded> restored = documents.Open("opened", photo);
+    const auto main = FileInfoGroup(*restored, IImageMetadata::BASE_INFO_MAIN);
+    EXPECT_EQ(main.at(Conf::IFormatFile::TAG_FILENAME), "photo.jpg");
+    EXPECT_EQ(main.at(Conf::IFormatFile::TAG_FILE_PATH), sources.path().toStdString());
+    EXPECT_EQ(main.count(Conf::IFormatFile::TAG_FORMAT_FILE_SIZE), 0u);
 }
 
 // A copy holds RGB pixels: the profile of a picture of inks (or of grey) does not go along with them.

@@ -383,6 +383,55 @@ TEST_F(ImageMetadataTest, MetadataInMemoryReadsBackWithProfileAndThumbnail)
     EXPECT_EQ(none->GetTag(M::EXIF, M::BLOCK_IMAGE, M::TAG_ORIENTATION).GetType(), Core::Property::Empty);
 }
 
+// Metadata read back from memory is given its file again: the file information then is the one read from
+// that file, and the tags stay; of a file that is gone only its name, extension, folder and the size given
+// are left; a later file replaces the earlier one's information.
+TEST_F(ImageMetadataTest, FileInformationSetForMetadataFromMemory)
+{
+    const std::string path = CameraJpeg("camera.jpg");
+    const Core::Property read = Read(path)->GetFileInfo();
+    const std::vector<std::uint8_t> stored = Read(path)->WriteToMemory();
+    SP<IImageMetadata> restored(new ImageMetadata());
+    restored->ReadFromMemory(stored.data(), stored.size());
+
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        std::uint32_t width;
+        std::uint32_t height;
+    } const cases[] = {
+        {"the file, its own size", path, 3, 2},
+        {"gone", m_dir.filePath("gone/photo.png").toStdString(), 40, 30},
+        {"gone without a size", m_dir.filePath("gone/photo.png").toStdString(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restored->SetFileInfo(ioPath(c.file), c.width, c.height);
+        const Core::Property info = restored->GetFileInfo();
+        const auto main = GroupOf(info, M::BASE_INFO_MAIN);
+        const QFileInfo file(QString::fromStdString(c.file));
+        EXPECT_EQ(TextOf(main.at(IFormatFile::TAG_FILENAME)), file.fileName().toStdString());
+        EXPECT_EQ(TextOf(main.at(IFormatFile::TAG_FILE_EXTENSION)), file.suffix().toStdString());
+        EXPECT_EQ(TextOf(main.at(IFormatFile::TAG_FILE_PATH)), file.absolutePath().toStdString());
+        EXPECT_EQ(TextOf(GroupOf(info, M::EXIF).at("Make")), "Zelbor");
+        if (file.exists()) {
+            EXPECT_EQ(main, GroupOf(read, M::BASE_INFO_MAIN));
+            EXPECT_EQ(GroupOf(info, M::BASE_INFO_FILE_TIME), GroupOf(read, M::BASE_INFO_FILE_TIME));
+            continue;
+        }
+        EXPECT_EQ(main.count(IFormatFile::TAG_FORMAT_FILE_SIZE), 0u);
+        EXPECT_EQ(GroupOf(info, M::BASE_INFO_FILE_TIME).count(IFormatFile::TAG_FILE_MODIFY_TIME), 0u);
+        if (c.width) {
+            EXPECT_EQ(main.at(IFormatCodecVideo::TAG_WIDTH)[M::VALUE].GetInt(), std::int64_t{c.width});
+            EXPECT_EQ(main.at(IFormatCodecVideo::TAG_HEIGHT)[M::VALUE].GetInt(), std::int64_t{c.height});
+        } else {
+            EXPECT_EQ(main.count(IFormatCodecVideo::TAG_WIDTH), 0u);
+        }
+        EXPECT_EQ(main.size(), c.width ? 5u : 3u);
+    }
+}
+
 TEST_F(ImageMetadataTest, EmbeddedPreviewIsTheThumbnail)
 {
     const SP<IBlob> preview = Read(CameraJpeg("thumb.jpg", true))->GetPreviewImage();

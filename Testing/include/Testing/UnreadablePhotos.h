@@ -1,8 +1,10 @@
 #pragma once
 
 // Files that look like photos and cannot be opened, for the checks that a failed open leaves the open
-// photo alone: a text with an image's name, a JPEG whose frame header claims 40000 x 40000 pixels, and a
-// JPEG cut off right after its scan begins.
+// photo alone: a text with an image's name, an empty file, a JPEG and a PNG whose headers claim 40000 x
+// 40000 pixels, and a JPEG cut off right after its scan begins.
+#include <FormatInfo/Checksum/Crc32.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -69,6 +71,37 @@ inline bool WriteHugeHeaderJpeg(const QString& path)
     jpeg[frame + 7] = side[0];
     jpeg[frame + 8] = side[1];
     return UnreadablePhotosDetail::WriteBytes(path, jpeg);
+}
+
+// A file of no bytes with an image's name.
+inline bool WriteEmptyFile(const QString& path)
+{
+    return UnreadablePhotosDetail::WriteBytes(path, QByteArray());
+}
+
+// A PNG whose header says 40000 x 40000 pixels (its checksum fits) over the data of a 96 x 64 picture.
+inline bool WriteHugeHeaderPng(const QString& path)
+{
+    QImage image(96, 64, QImage::Format_RGB32);
+    image.fill(qRgb(90, 140, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return false;
+    // Signature (8), then the header chunk: length (4), "IHDR", width (4), height (4), 5 more bytes, CRC.
+    constexpr int type = 12;
+    if (png.size() < type + 21 || png.mid(type, 4) != "IHDR")
+        return false;
+    for (const int at : {type + 4, type + 8}) {
+        const quint32 side = 40000;
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = static_cast<char>((side >> (24 - 8 * i)) & 0xFF);
+    }
+    const std::uint32_t crc = RudidUtil::crc32(png.mid(type, 17));
+    for (int i = 0; i < 4; ++i)
+        png[type + 17 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+    return UnreadablePhotosDetail::WriteBytes(path, png);
 }
 
 // A JPEG cut off a few bytes into its scan: the headers are whole, the picture is not there.

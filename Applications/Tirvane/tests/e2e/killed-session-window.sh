@@ -4,7 +4,8 @@
 # -70 in the adjust panel darkens it, the editor saves its session by itself (the script waits for the
 # session files), and it is killed with SIGKILL. Started again without a file, it offers the killed run's
 # session on its start page (the thumbnail of the edited photo, found in a grab); a click on it brings
-# back the edited photo, and Ctrl+Z the photo as opened. The photo's file is never written.
+# back the edited photo, whose File Information names it, and Ctrl+Z the photo as opened. The photo's file
+# is never written.
 # Usage: killed-session-window.sh <glimmora> <photo maker>
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -100,6 +101,29 @@ if [ "${1:-}" = "--on-display" ]; then
   # The session's photo comes back edited, under the photo's name.
   e2e_editor_window "$title"
   e2e_grab_until restored same edited 30 || fail "The restored photo is not the edited one"
+  # File › File Information (the File menu's last entry but one) names the restored photo in its title.
+  shown="$(e2e_top_windows)"
+  xdotool mousemove --window "$window" 18 10 sleep 0.2 click 1
+  menu="$(e2e_wait_for_new_window $shown)"
+  [ -n "$menu" ] || fail "The File menu did not open"
+  sleep 0.5
+  xdotool key Up Up Return
+  info=""
+  for _ in $(seq 1 50); do
+    info="$(xdotool search --onlyvisible --name '^photo\.jpg File Info$' 2>/dev/null | head -n 1 || true)"
+    [ -n "$info" ] && break
+    sleep 0.2
+  done
+  [ -n "$info" ] || fail "File Information does not name the restored photo"
+  sleep 1
+  xwd -silent -id "$info" -out "$work/file-info.xwd" || fail "Cannot grab File Information"
+  xdotool key Escape
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^photo\.jpg File Info$' >/dev/null 2>&1 || break
+    sleep 0.2
+  done
+  # Without a window manager nothing hands the keyboard back to the editor's window when the dialog goes.
+  xdotool windowfocus --sync "$window"
   xdotool key ctrl+z
   e2e_grab_until undone same opened 30 || fail "Ctrl+Z after the restore did not bring back the photo as opened"
   [ "$(md5sum <"$work/photo.jpg")" = "$photo_sum" ] || fail "The photo's file was written"

@@ -1,6 +1,8 @@
 // Stepping past files that fail to open: which file is requested next, and when the sequence ends.
 #include <TirvaneUtil/Workspace/AfterErrorOpenController.h>
 
+#include <Testing/WorkspaceControllerFake.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -114,6 +116,41 @@ TEST_F(AfterErrorOpenControllerTest, NewListKeepsTheRunningStateAndPositionsOuts
     m_controller.OpenFile();
     EXPECT_TRUE(Requests().empty());
     EXPECT_FALSE(m_controller.NeedOpenFileAfterError());
+}
+
+// A file that fails to open leaves the document that was open, and the window hands that document back:
+// the sequence goes on, and ends without a request once it comes round to the open document's file. A
+// document that opens ends it.
+TEST_F(AfterErrorOpenControllerTest, TheDocumentKeptAfterAFailedOpenLeavesTheSequenceRunning)
+{
+    const std::vector<std::string> files = Files();
+    const auto kept = std::make_shared<Zelbor::Testing::WorkspaceControllerFake>();
+    kept->originalFileName = QString::fromStdString(files[0]);
+    m_controller.SetWorkspaceController(kept);
+
+    // Next from 0.jpg, and every file after it fails.
+    m_controller.OnAddFileToOpen(files, 2, 1);
+    m_controller.SetWorkspaceController(kept);
+    EXPECT_TRUE(m_controller.NeedOpenFileAfterError());
+    for (int failed = 0; failed < 4; ++failed) {
+        m_controller.OpenFile();
+        m_controller.SetWorkspaceController(kept);
+    }
+    EXPECT_EQ(Requests(), (std::vector<QString>{"2.jpg", "3.jpg", "4.jpg"}));
+    EXPECT_FALSE(m_controller.NeedOpenFileAfterError());
+    EXPECT_FALSE(m_controller.AlredyOpenedAfterError());
+
+    // Previous from 0.jpg: 4.jpg fails, 3.jpg opens.
+    m_requests.clear();
+    m_controller.OnAddFileToOpen(files, 3, -1);
+    m_controller.SetWorkspaceController(kept);
+    m_controller.OpenFile();
+    EXPECT_EQ(Requests(), (std::vector<QString>{"3.jpg"}));
+    const auto opened = std::make_shared<Zelbor::Testing::WorkspaceControllerFake>();
+    opened->originalFileName = QString::fromStdString(files[3]);
+    m_controller.SetWorkspaceController(opened);
+    EXPECT_FALSE(m_controller.NeedOpenFileAfterError());
+    EXPECT_FALSE(m_controller.AlredyOpenedAfterError());
 }
 
 TEST_F(AfterErrorOpenControllerTest, RequestIsDroppedWithTheController)

@@ -401,8 +401,8 @@ TEST_F(WorkspaceControllerHelperTest, FolderEmptySavesTheSessionOfTheOpenDocumen
 }
 
 // A file that cannot be opened is reported; the document that was open stays, edits and all, is handed
-// back to the window (which ends a film strip's fall-back to the next file), and its file is not read
-// again. With nothing open, the window stays without a document.
+// back to the window (a film strip's fall-back to the next file goes on, and opens that file without
+// asking again), and its file is not read again. With nothing open, the window stays without a document.
 TEST_F(WorkspaceControllerHelperTest, AFileThatFailsToOpenIsReportedAndKeepsTheOpenDocument)
 {
     struct Case
@@ -443,7 +443,18 @@ TEST_F(WorkspaceControllerHelperTest, AFileThatFailsToOpenIsReportedAndKeepsTheO
         EXPECT_EQ(m_window.documents.back(), previous);
         EXPECT_TRUE(previous->HasChanged());
         EXPECT_TRUE(previous->GetUndoEngine()->CanUndo());
-        EXPECT_FALSE(fallBack.NeedOpenFileAfterError()) << "the open photo stays: no other file is tried";
+        EXPECT_TRUE(fallBack.NeedOpenFileAfterError())
+            << "the strip goes on to the file after the broken one";
+        EXPECT_FALSE(fallBack.AlredyOpenedAfterError());
+
+        // The alert's OK: the file after the broken one opens, without a second question about the changes
+        // the user agreed to leave for the step.
+        const int questions = m_window.questions;
+        fallBack.OpenFile();
+        WaitFor([this] { return CurrentName() == "after"; });
+        EXPECT_EQ(CurrentName(), "after");
+        EXPECT_EQ(m_window.questions, questions);
+        EXPECT_FALSE(fallBack.NeedOpenFileAfterError());
     }
 
     // With nothing open, the failure leaves the window empty.

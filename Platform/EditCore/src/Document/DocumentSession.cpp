@@ -37,6 +37,20 @@ const std::string SESSION_KEY_SAVED = "saved";
 const std::string SESSION_KEY_TOOL = "tool";
 const std::string SESSION_KEY_SHAPES = "shapes";
 
+// A session keeps the image's tags, not what its file was like: the document's file is described again
+// as it is now, as when the document was opened from it; the size of the picture as opened stands in for
+// that of a file that is gone. A picture that was never saved has a bare name and no file.
+void DescribeSessionFile(Proc::IImageMetadata& metadata, const ioPath& file, const Conf::FrameInfo& opened)
+{
+    if (!file.is_absolute())
+        return;
+    try {
+        metadata.SetFileInfo(file, opened.width, opened.height);
+    } catch (...) {
+        LOG(WARNING) << "The restored document's file cannot be described: " << DescribeCurrentException();
+    }
+}
+
 }  // namespace
 
 DocumentSession::DocumentSession(IDocumentCore& document, const IDovizIded::Initializer& init, Parts parts)
@@ -157,9 +171,12 @@ void DocumentSession::Restore(const SessionArchive::Content& content, bool proje
     m_parts.shapes.Load(root->GetChild(SESSION_KEY_SHAPES), content.frames);
     m_parts.tool = tool;
     m_parts.serializer = RudidUtil::SerializerProperty::Create(std::move(serializer));
-    m_parts.io = m_parts.makeIO(ioPath(root->ReadString(SESSION_KEY_SOURCE_PATH, m_init.filePath)),
-                                static_cast<ImageSource>(imageSource), metadata);
+    const ioPath source(root->ReadString(SESSION_KEY_SOURCE_PATH, m_init.filePath));
     const std::string fileName = root->ReadString(SESSION_KEY_FILE_NAME, std::string());
+    if (!project)
+        DescribeSessionFile(*metadata, fileName.empty() ? source : ioPath(fileName),
+                            m_parts.history.At(0).frameInfo);
+    m_parts.io = m_parts.makeIO(source, static_cast<ImageSource>(imageSource), metadata);
     if (project)
         m_parts.io->SetFileName(ioPath(m_init.filePath));
     else if (!fileName.empty()) {

@@ -379,7 +379,9 @@ struct Exiv2ImageMetadata::Impl
         main.push_back(MakeEntry(IFormatFile::TAG_FILE_EXTENSION, BASE_INFO, ToUtf8(info.suffix())));
         main.push_back(MakeEntry(IFormatFile::TAG_FILE_PATH, BASE_INFO, ToUtf8(info.absolutePath())));
         mainInfo.insert(mainInfo.begin(), main.begin(), main.end());
-        AddMain(IFormatFile::TAG_FORMAT_FILE_SIZE, static_cast<std::int64_t>(info.size()));
+        // A file that is gone has no size; its dates are invalid and left out.
+        if (info.exists())
+            AddMain(IFormatFile::TAG_FORMAT_FILE_SIZE, static_cast<std::int64_t>(info.size()));
         AddFileTime(IFormatFile::TAG_FILE_CREATE_TIME, info.birthTime());
         AddFileTime(IFormatFile::TAG_FILE_MODIFY_TIME, info.lastModified());
     }
@@ -638,6 +640,32 @@ Core::Property Exiv2ImageMetadata::GetFileInfo() const
         LOG(WARNING) << "Cannot list the file information: " << e.what();
     }
     return info;
+}
+
+void Exiv2ImageMetadata::SetFileInfo(const ioPath& path, std::uint32_t width, std::uint32_t height)
+{
+    InitExiv2();
+    std::int64_t fileWidth = width;
+    std::int64_t fileHeight = height;
+    if (path.exists()) {
+        try {
+            const std::unique_ptr<Exiv2::Image> image = OpenFile(path.utf8string());
+            image->readMetadata();
+            if (image->pixelWidth() > 0 && image->pixelHeight() > 0) {
+                fileWidth = image->pixelWidth();
+                fileHeight = image->pixelHeight();
+            }
+        } catch (const std::exception& e) {
+            VLOG(30) << "The size of " << path.utf8string() << " is not read: " << e.what();
+        }
+    }
+    m_impl->mainInfo.clear();
+    m_impl->fileTimes.clear();
+    if (fileWidth > 0 && fileHeight > 0) {
+        m_impl->AddMain(IFormatCodecVideo::TAG_WIDTH, fileWidth);
+        m_impl->AddMain(IFormatCodecVideo::TAG_HEIGHT, fileHeight);
+    }
+    m_impl->AddFileInfo(path);
 }
 
 SP<IBlob> Exiv2ImageMetadata::GetPreviewImage() const

@@ -122,6 +122,11 @@ Core::Property ImageMetadata::GetFileInfo() const
     return Inner().GetFileInfo();
 }
 
+void ImageMetadata::SetFileInfo(const ioPath& path, std::uint32_t width, std::uint32_t height)
+{
+    Inner().SetFileInfo(path, width, height);
+}
+
 SP<IBlob> ImageMetadata::GetPreviewImage() const
 {
     // Nothing read yet: no preview, without opening the module.

@@ -1,12 +1,14 @@
 #include <TirvaneUtil/Workspace/AfterErrorOpenController.h>
 
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
+#include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace Zelbor {
@@ -19,6 +21,9 @@ struct AfterErrorOpenController::Sequence
     int startIndex = -1;
     int step = 1;
     bool openedAfterError = false;
+    // The document open when the list came: a file that fails to open leaves it open, and it is handed
+    // back without ending the sequence.
+    std::weak_ptr<IWorkspaceController> origin;
 
     bool HoldsIndex() const { return index >= 0 && index < static_cast<int>(files.size()); }
     void Advance()
@@ -47,6 +52,7 @@ void AfterErrorOpenController::OnAddFileToOpen(const std::vector<std::string>& f
     m_sequence->index = index;
     m_sequence->startIndex = index;
     m_sequence->step = step;
+    m_sequence->origin = GetWorkspaceController(false);
 }
 
 bool AfterErrorOpenController::NeedOpenFileAfterError() const
@@ -85,6 +91,16 @@ void AfterErrorOpenController::OpenFile()
         if (QFile::exists(QString::fromStdString(path)) || sequence.index == sequence.startIndex)
             break;
     }
+    // Round the list back to the file still open: every other one was tried, and the user stays on it.
+    // (The strip lists it as the file it was opened from, or as the file it was saved as since.)
+    if (const std::shared_ptr<IWorkspaceController> open = sequence.origin.lock()) {
+        const QFileInfo candidate(QString::fromStdString(path));
+        if (open == GetWorkspaceController(false) && (candidate == QFileInfo(open->GetOriginalFileName()) ||
+                                                      candidate == QFileInfo(open->GetFileName()))) {
+            Reset();
+            return;
+        }
+    }
     // From the event loop, once the error handling that asked for it has returned.
     QTimer::singleShot(0, this, [this, path] { emit openFile(QString::fromStdString(path)); });
 }
@@ -95,12 +111,15 @@ void AfterErrorOpenController::Reset()
     m_sequence->index = -1;
     m_sequence->step = 1;
     m_sequence->openedAfterError = false;
+    m_sequence->origin.reset();
 }
 
 void AfterErrorOpenController::SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller)
 {
     IWorkspaceUser::SetWorkspaceController(controller);
-    if (GetWorkspaceController(false))
+    // Another document opened. The one open before the failed file, handed back, is no news.
+    const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
+    if (document && document != m_sequence->origin.lock())
         Reset();
 }
 

@@ -5,6 +5,7 @@
 #include <TirvaneUtil/Utils/EmbeddedFonts.h>
 #include <TirvaneUtil/Utils/Paths.h>
 #include <TirvaneUtil/Utils/StatisticsEventHandler.h>
+#include <TirvaneUtil/Workspace/AfterErrorOpenController.h>
 #include <TirvaneUtil/Workspace/OpenFailureReporter.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 #include <TirvaneUtil/Workspace/WorkspaceControllerProviderCache.h>
@@ -304,6 +305,10 @@ void WorkspaceControllerHelper::AddFileToOpen(const QString& path)
     }
     if (!m_initialized)
         return;
+    // The next file of a film strip's step whose file failed to open: the user answered the question
+    // about the open document's changes for that step, and the failed open left the document as it was.
+    const auto* fallBack = qobject_cast<const AfterErrorOpenController*>(sender());
+    const bool asked = fallBack && fallBack->AlredyOpenedAfterError();
     const WorkspaceControllerProvider::Cache& cache = m_provider.GetCache();
     // While a document is aside no other takes its place: the document that comes back first, then the
     // file asked for meanwhile.
@@ -320,23 +325,24 @@ void WorkspaceControllerHelper::AddFileToOpen(const QString& path)
     }
     const ioPath file = ioPath().innerFrom(path);
     if (m_window && m_provider.IsLargeUncachedPicture(file)) {
-        BeginReadingOpen(file);
+        BeginReadingOpen(file, asked);
         return;
     }
     {
         const WorkspaceControllerHelperDetail::BusyScope busy(m_opening);
-        Guarded("error open file", [this, &file] { ResetWorkspaceController(file, std::string(), true); });
+        Guarded("error open file",
+                [this, &file, asked] { ResetWorkspaceController(file, std::string(), true, asked); });
     }
     EndOpen();
 }
 
-void WorkspaceControllerHelper::BeginReadingOpen(const ioPath& path)
+void WorkspaceControllerHelper::BeginReadingOpen(const ioPath& path, bool asked)
 {
     m_opening = true;
     bool discarded = false;
     bool go = false;
     Guarded("error open file", [&] {
-        go = m_window->DiscardUnsavedChanges();
+        go = asked || m_window->DiscardUnsavedChanges();
         // The changes the user chose to lose are lost once the document is replaced: not asked again.
         discarded = go && m_controller && m_controller->HasChanged();
         if (!go)

@@ -109,6 +109,11 @@ public:
     // The file information: a container whose children are groups (BASE_INFO_MAIN, BASE_INFO_FILE_TIME,
     // EXIF, IPTC, XMP; only those that have entries), each a container of entries as GetTag gives them.
     virtual Core::Property GetFileInfo() const = 0;
+    // Replaces the file information by that of the file at path as it is now: its name, extension and
+    // folder, and its size, dates and width and height in pixels when it exists; the width and height given
+    // stand for those of a file that is gone or tells none (left out when 0). The tags stay. For metadata
+    // that came without its file, such as a saved session's.
+    virtual void SetFileInfo(const ioPath& path, std::uint32_t width, std::uint32_t height) = 0;
 
     // The largest preview picture embedded in the image read (for instance the Exif thumbnail), as it is
     // stored (mostly JPEG); empty when there is none or it cannot be read.

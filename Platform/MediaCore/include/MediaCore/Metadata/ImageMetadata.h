@@ -40,6 +40,7 @@ public:
     void RemoveGPSInfo() override;
 
     Core::Property GetFileInfo() const override;
+    void SetFileInfo(const ioPath& path, std::uint32_t width, std::uint32_t height) override;
     SP<IBlob> GetPreviewImage() const override;
 
     static const char* const MODULE_NAME;

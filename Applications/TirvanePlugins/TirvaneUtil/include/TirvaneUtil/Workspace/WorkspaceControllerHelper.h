@@ -118,9 +118,9 @@ private:
         std::shared_ptr<IWorkspaceController> document;
     };
 
-    // Asks about unsaved changes, then reads the large picture of the file on threads; the open goes on
-    // in ContinueReadingOpen once it is read.
-    void BeginReadingOpen(const ioPath& path);
+    // Asks about unsaved changes (unless asked already), then reads the large picture of the file on
+    // threads; the open goes on in ContinueReadingOpen once it is read.
+    void BeginReadingOpen(const ioPath& path, bool asked);
     // Shows the early picture once decoded and, once the whole picture is read, makes the document.
     void ContinueReadingOpen();
     // Ends an open by path: a tool asked for meanwhile is chosen, the path that waited is opened next (a
