@@ -1,10 +1,12 @@
 // The editor end to end: the filter gallery and the denoise presets.
 #include "EndToEndToolSteps.h"
 
-#include <TirvaneUI/UI/SaveAfterWork.h>
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
 
 #include <EditCore/Drawer/DrawerConstants.h>
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -160,55 +162,200 @@ TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
     EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
 }
 
-// Keys pressed while a denoise preset renders off the interface thread, right after its click, are not lost
-// to the busy core, sent as the keyboard sends them to whatever has the focus: Ctrl+Q asks about the step
-// the work is making (the window hears of the change only after the work) and Cancel keeps the window; the
-// Ctrl+Z pressed before it takes the denoise step back once the work ends.
-TEST_F(EndToEnd, CtrlZAndCtrlQPressedWhileADenoiseRendersAreCarriedOut)
+// A noisy photo large enough that a denoise of it renders for a while: the clicks of a test are made
+// while it runs.
+QImage LargeNoisyStepPhoto()
 {
-    ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
-    EndToEndScenario scenario;
-    MainWindow* window = nullptr;
-    const auto preset = [&](const QString& name) { return DenoisePreset(*window, name); };
-    const auto press = [&](Qt::Key key) {
+    return NoisyStepPhoto().scaled(2400, 1800, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// What the status bar of the window says waits for the current work; empty when nothing does.
+QString WaitingShown(MainWindow& window)
+{
+    QStatusBar* bar = window.findChild<QStatusBar*>();
+    auto* text = bar ? bar->findChild<QLabel*>(ActionsAfterWork::WAITING_LABEL) : nullptr;
+    return text && text->isVisible() && bar->isVisible() ? text->text() : QString();
+}
+
+bool WorkBusy()
+{
+    return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+}
+
+// A click made while a denoise preset (Dusk) renders over an earlier denoise step (Illuminated Room), and
+// what it comes to once the work has ended.
+struct ClickDuringARender
+{
+    const char* name;
+    std::function<void(MainWindow&, EndToEndScenario&)> click;
+    // The status bar's text, there as the click returns.
+    QString waiting;
+    // The click's outcome, reached after the work.
+    std::function<bool(MainWindow&)> done;
+    // The steps over the photo as opened that the history holds then (-1: another document shows).
+    int steps;
+    // The question boxes answered on the way.
+    std::vector<std::string> boxes;
+    // Whether the click ends the program.
+    bool quits = false;
+};
+
+// Each click made while a denoise renders is answered at once, the status bar saying what waits (or the
+// render is asked to stop where the click makes it pointless), and is carried out once, as asked, when the
+// work has ended: an undo takes back the render's step and no other, a tool click opens its tool, another
+// photo asks its question once and shows that photo, quit asks once and quits, Export and Ctrl+S both write
+// their files in the order asked, Reset All takes the photo back as opened.
+TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAfterIt)
+{
+    const auto press = [](MainWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : window, key, Qt::ControlModifier);
+        QTest::keyClick(focus ? focus : &window, key, modifiers);
     };
-    const auto busy = [] {
-        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
-    };
-    const auto position = [&] { return DrawerOf(*window)->GetCurrentPosition(); };
-    int before = -1;
-
-    AddOpenTool(scenario, window, "denoise", "denoise tool");
-    scenario.Add(
-        "the presets show Illuminated Room",
-        [&] { return preset(QStringLiteral("Illuminated Room")) != nullptr; },
-        [&] {
-            before = position();
-            Click(preset(QStringLiteral("Illuminated Room")), "Illuminated Room");
-            // The click returns with the work started; nothing here lets it end before the keys.
-            ASSERT_TRUE(busy());
-            press(Qt::Key_Z);
-            scenario.Expect(QStringLiteral("Cancel"));
-            press(Qt::Key_Q);
-        });
-    scenario.Add(
-        "the denoise step is taken back once the work ended",
-        [&] {
-            return !busy() && scenario.boxes.size() == 1 && window->isVisible() && position() == before &&
-                   EditEnabled(*window, QStringLiteral("Redo changes"));
-        },
-        [&] { CloseDiscarding(scenario, *window); },
-        [&] {
-            return std::string(busy() ? "busy" : "idle") + ", boxes " +
-                   std::to_string(scenario.boxes.size()) + ", position " + std::to_string(position()) +
-                   " of " + std::to_string(before);
-        });
-
-    EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
+    const auto position = [](MainWindow& window) { return DrawerOf(window)->GetCurrentPosition(); };
     const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
-    EXPECT_EQ(scenario.boxes, (std::vector<std::string>{unsaved}));
+    QString exported;
+    QDateTime photoWritten;
+    const auto savedBoth = [&] {
+        return QFileInfo::exists(exported + QStringLiteral(".png")) &&
+               QFileInfo(m_photo).lastModified() != photoWritten;
+    };
+
+    const std::vector<ClickDuringARender> cases = {
+        {"Ctrl+Z",
+         [&](MainWindow& window, EndToEndScenario&) { press(window, Qt::Key_Z, Qt::ControlModifier); },
+         QStringLiteral("The current work stops for the undo"),
+         [](MainWindow& window) { return EditEnabled(window, QStringLiteral("Undo changes")); },
+         1,
+         {unsaved}},
+        {"Ctrl+Shift+Z",
+         [&](MainWindow& window, EndToEndScenario&) {
+             press(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+         },
+         QStringLiteral("Redo will be made when the current work ends"),
+         [](MainWindow& window) { return !EditEnabled(window, QStringLiteral("Redo changes")); },
+         2,
+         {unsaved}},
+        {"Reset All",
+         [](MainWindow& window, EndToEndScenario&) {
+             Click(window.findChild<QAbstractButton*>(QStringLiteral("resetAllChangesButton")), "Reset All");
+         },
+         QStringLiteral("All changes will be reset when the current work ends"),
+         [](MainWindow& window) {
+             return DrawerOf(window)->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName() !=
+                    DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE;
+         },
+         -1,
+         {unsaved}},
+        {"the Adjust tool",
+         [](MainWindow& window, EndToEndScenario&) { Click(ToolButton(window, "adjust"), "Adjust"); },
+         QStringLiteral("The tool will open when the current work ends"),
+         [](MainWindow& window) { return ToolButton(window, "adjust")->isChecked(); },
+         2,
+         {unsaved}},
+        {"another photo in the film strip",
+         [](MainWindow& window, EndToEndScenario& scenario) {
+             scenario.Expect(QStringLiteral("Discard"));
+             ASSERT_TRUE(ClickThumbnail(window, "photo.jpg"));
+             // The strip opens what is clicked on a later turn of the event loop.
+             const QElapsedTimer waited = [] {
+                 QElapsedTimer timer;
+                 timer.start();
+                 return timer;
+             }();
+             while (WaitingShown(window).isEmpty() && waited.elapsed() < 100)
+                 QCoreApplication::processEvents();
+         },
+         QStringLiteral("The photo will open when the current work ends"),
+         [](MainWindow& window) {
+             return Titled(window, "photo.jpg") && StripSelection(window) == QStringLiteral("photo.jpg") &&
+                    !EditEnabled(window, QStringLiteral("Undo changes"));
+         },
+         -1,
+         {unsaved}},
+        {"Ctrl+Q",
+         [&](MainWindow& window, EndToEndScenario& scenario) {
+             scenario.Expect(QStringLiteral("Discard"));
+             press(window, Qt::Key_Q, Qt::ControlModifier);
+         },
+         QStringLiteral("The editor will close when the current work ends"),
+         nullptr,
+         -1,
+         {unsaved},
+         true},
+        {"Export, then Ctrl+S",
+         [&](MainWindow& window, EndToEndScenario& scenario) {
+             exported = QDir(m_home.path()).filePath(QStringLiteral("exported"));
+             photoWritten = QFileInfo(m_photo).lastModified();
+             scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [&](QDialog& dialog) {
+                 EXPECT_FALSE(WorkBusy()) << "the dialog opened after the work";
+                 SaveThroughTheDialog(dialog, exported + QStringLiteral(".png"));
+             });
+             scenario.Expect(QStringLiteral("Yes"));
+             Click(qobject_cast<QAbstractButton*>(ShownChild(window, "exportButton")), "Export");
+             press(window, Qt::Key_S, Qt::ControlModifier);
+         },
+         ActionsAfterWork::SaveWaitingText(),
+         [&](MainWindow&) { return savedBoth(); },
+         2,
+         {"Overwrite existing file?"}},
+    };
+
+    for (const ClickDuringARender& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAfresh();
+        ASSERT_TRUE(UsePngPhoto(LargeNoisyStepPhoto(), QStringLiteral("noisy.png")));
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
+        const auto preset = [&](const char* name) {
+            return DenoisePreset(*window, QString::fromLatin1(name));
+        };
+        int opened = -1;
+        const auto state = [&] {
+            return std::string(WorkBusy() ? "busy" : "idle") + ", boxes " +
+                   std::to_string(scenario.boxes.size()) + ", status \"" +
+                   WaitingShown(*window).toStdString() + "\"";
+        };
+
+        AddOpenTool(scenario, window, "denoise", "denoise tool");
+        scenario.Add(
+            "the presets show Illuminated Room and Dusk",
+            [&] { return preset("Illuminated Room") && preset("Dusk"); },
+            [&] {
+                opened = position(*window);
+                Click(preset("Illuminated Room"), "Illuminated Room");
+            });
+        scenario.Add(
+            "the Illuminated Room step is there",
+            [&] { return !WorkBusy() && position(*window) == opened + 1; },
+            [&] {
+                Click(preset("Dusk"), "Dusk");
+                ASSERT_TRUE(WorkBusy());
+                QElapsedTimer answered;
+                answered.start();
+                c.click(*window, scenario);
+                EXPECT_EQ(WaitingShown(*window), c.waiting) << "the click is answered at once";
+                EXPECT_LT(answered.elapsed(), 100 + 50);
+                EXPECT_TRUE(scenario.boxes.empty()) << "no question over the work";
+            },
+            state);
+        if (!c.quits) {
+            scenario.Add(
+                "the click is carried out once the work ended",
+                [&] {
+                    return !WorkBusy() && !QApplication::activeModalWidget() &&
+                           WaitingShown(*window).isEmpty() && c.done(*window);
+                },
+                [&] {
+                    if (c.steps >= 0)
+                        EXPECT_EQ(position(*window) - opened, c.steps);
+                    CloseDiscarding(scenario, *window);
+                },
+                state);
+        }
+
+        EXPECT_EQ(RunOnThePhoto(scenario, window), c.quits ? 3u : 4u);
+        EXPECT_EQ(scenario.boxes, c.boxes);
+    }
 }
 
 // Export clicked while a denoise preset renders is answered at once: the busy cursor shows, no dialog comes
@@ -230,7 +377,7 @@ TEST_F(EndToEnd, ExportClickedWhileADenoiseRendersOpensItsDialogOnceTheWorkEnds)
     };
     const auto status = [&] {
         QStatusBar* bar = window->findChild<QStatusBar*>();
-        auto* text = bar ? bar->findChild<QLabel*>(SaveAfterWork::WAITING_LABEL) : nullptr;
+        auto* text = bar ? bar->findChild<QLabel*>(ActionsAfterWork::WAITING_LABEL) : nullptr;
         return text && text->isVisible() && bar->isVisible() ? text->text() : QString();
     };
     bool ranAfterTheWork = false;
@@ -249,7 +396,7 @@ TEST_F(EndToEnd, ExportClickedWhileADenoiseRendersOpensItsDialogOnceTheWorkEnds)
             Click(qobject_cast<QAbstractButton*>(ShownChild(*window, "exportButton")), "Export");
             EXPECT_TRUE(busy()) << "the busy cursor shows";
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no dialog over the work";
-            EXPECT_EQ(status(), SaveAfterWork::WaitingText());
+            EXPECT_EQ(status(), ActionsAfterWork::SaveWaitingText());
             EXPECT_TRUE(window->Form().menubar->isEnabled());
             EXPECT_TRUE(window->Form().menuFile->menuAction()->isEnabled());
         });

@@ -11,12 +11,12 @@
 #include <TirvaneUI/UI/Dialogs/SaveDialog.h>
 #include <TirvaneUI/UI/Dialogs/ShareDialog.h>
 #include <TirvaneUI/UI/FilmStrip/IBandVisibleController.h>
-#include <TirvaneUI/UI/SaveAfterWork.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
 
 #include <TirvaneUtil/UI/ExceptionUserDescription.h>
 #include <TirvaneUtil/UI/ProgressBar/ProgressBar.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/FileChoosers.h>
@@ -115,8 +115,8 @@ WorkspaceWindow::WorkspaceWindow(QWidget* parent, Qt::WindowFlags flags)
     connect(this, &WorkspaceWindow::saveFileAfter, this, &WorkspaceWindow::OnFileSaved);
 
     RegisterOnBus();
-    // A save asked for while a tool's work runs waits for its end.
-    m_saveAfterWork = new SaveAfterWork(this, [this](int type) { type == SaveAs ? OnSaveAs() : OnSave(); });
+    // What is asked for while a tool's work runs waits for its end, in the order asked.
+    m_afterWork = new ActionsAfterWork(this);
 
     m_copyPasteActions = new CopyPasteActions(this, this);
     WorkspaceWidget::SetWorkspaceWindow(this);
@@ -236,9 +236,9 @@ void WorkspaceWindow::SetWorkspaceController(const std::weak_ptr<IWorkspaceContr
     UnregisterCoreEventHandler();
     try {
         const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-        // A save kept for the work's end was asked for the document shown then.
-        if (document != previous && m_saveAfterWork)
-            m_saveAfterWork->Drop();
+        // What was kept for the work's end was asked for the document shown then.
+        if (document != previous && m_afterWork)
+            m_afterWork->Drop();
         WorkspaceWidget::SetPanelsEnabled(document != nullptr);
         if (!document) {
             m_unsavedChanges = false;
@@ -392,6 +392,10 @@ double WorkspaceWindow::PrintScale(double resolution)
 void WorkspaceWindow::OnPrintClicked()
 {
     emit uiControlUsed();
+    // The picture printed is the one the work makes.
+    if (m_afterWork->Keep(tr("The photo will be printed when the current work ends"),
+                          [this] { OnPrintClicked(); }))
+        return;
     const WorkspaceWindowDetail::ArrowCursor cursor;
 
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
@@ -407,6 +411,9 @@ void WorkspaceWindow::OnPrintClicked()
 
 void WorkspaceWindow::OnShareFile()
 {
+    if (m_afterWork->Keep(tr("The photo will be shared when the current work ends"),
+                          [this] { OnShareFile(); }))
+        return;
     ShareDialog dialog(GetWorkspaceController(true), this);
     dialog.Exec();
 }
@@ -515,7 +522,8 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
     // Otherwise the document has the last word: the news of an undo back to the saved step may still be on
     // its way, and an undo's own processing is no change to ask about. (The document is not asked while
     // the work runs: the answer would wait for the work's render.)
-    if (!m_saveAfterWork->IsWorkBusy() && !(m_unsavedChanges && document->HasChanged()))
+    const bool busy = m_afterWork->IsWorkBusy();
+    if (!busy && !(m_unsavedChanges && document->HasChanged()))
         return true;
 
     Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),
@@ -530,6 +538,11 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
     }
     switch (answer) {
         case QMessageBox::Save:
+            // The work still runs: the save writes its step once it has ended, and the window stays.
+            if (busy || m_afterWork->IsWorkBusy()) {
+                OnSave();
+                return false;
+            }
             SaveImpl(Overwrite);
             return !m_unsavedChanges;
         case QMessageBox::Discard:
@@ -556,9 +569,11 @@ void WorkspaceWindow::OnDemoMode(bool activate)
         delete m_demoController.data();
         return;
     }
-    // The document goes aside as its session holds it: without the step a tool's work still renders, so
-    // the tour asks first then, as the next document would.
-    if (m_saveAfterWork->IsWorkBusy() && !DiscardUnsavedChanges())
+    // The document goes aside as its session holds it, once the step a tool's work renders is there or
+    // the work has stopped.
+    if (m_afterWork->Keep(
+            tr("The tutorial will start when the current work ends"), [this] { OnDemoMode(true); },
+            ActionsAfterWork::Work::Stop))
         return;
 
     if (IBandVisibleController* band = BandVisibleController()) {
@@ -623,13 +638,18 @@ IBandVisibleController* WorkspaceWindow::BandVisibleController()
 
 void WorkspaceWindow::OnSave()
 {
-    if (!m_saveAfterWork->Keep(Overwrite))
+    // Each save asked for while a tool's work runs is written once the work has ended, in the order asked.
+    if (!m_afterWork->Keep(
+            ActionsAfterWork::SaveWaitingText(), [this] { SaveImpl(Overwrite); },
+            ActionsAfterWork::Work::Wait, Overwrite))
         SaveImpl(Overwrite);
 }
 
 void WorkspaceWindow::OnSaveAs()
 {
-    if (!m_saveAfterWork->Keep(SaveAs))
+    if (!m_afterWork->Keep(
+            ActionsAfterWork::SaveWaitingText(), [this] { SaveImpl(SaveAs); }, ActionsAfterWork::Work::Wait,
+            SaveAs))
         SaveImpl(SaveAs);
 }
 

@@ -1,5 +1,6 @@
 #include <TirvaneUtil/Workspace/WorkspaceControllerHelper.h>
 
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/EmbeddedFonts.h>
@@ -304,6 +305,19 @@ void WorkspaceControllerHelper::AddFileToOpen(const QString& path)
     }
     if (!m_initialized)
         return;
+    // While a tool's work runs on the document shown, the photo asked for opens once the work has ended
+    // (its question about the changes asked then, once); the work stops unless a save waits for it.
+    if (ActionsAfterWork* queue = ActionsAfterWork::Current()) {
+        const QPointer<WorkspaceControllerHelper> self(this);
+        if (queue->Keep(
+                tr("The photo will open when the current work ends"),
+                [self, path] {
+                    if (self)
+                        self->AddFileToOpen(path);
+                },
+                ActionsAfterWork::Work::Stop, ActionsAfterWork::OPEN_KEY))
+            return;
+    }
     const WorkspaceControllerProvider::Cache& cache = m_provider.GetCache();
     // While a document is aside no other takes its place: the document that comes back first, then the
     // file asked for meanwhile.
