@@ -7,7 +7,9 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStatusBar>
 
 namespace Zelbor {
@@ -162,13 +164,6 @@ TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
     EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
 }
 
-// A noisy photo large enough that a denoise of it renders for a while: the clicks of a test are made
-// while it runs.
-QImage LargeNoisyStepPhoto()
-{
-    return NoisyStepPhoto().scaled(2400, 1800, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
-
 // What the status bar of the window says waits for the current work; empty when nothing does.
 QString WaitingShown(MainWindow& window)
 {
@@ -204,7 +199,8 @@ struct ClickDuringARender
 // render is asked to stop where the click makes it pointless), and is carried out once, as asked, when the
 // work has ended: an undo takes back the render's step and no other, a tool click opens its tool, another
 // photo asks its question once and shows that photo, quit asks once and quits, Export and Ctrl+S both write
-// their files in the order asked, Reset All takes the photo back as opened.
+// their files in the order asked, Reset All takes the photo back as opened. (A preset clicked over the
+// step of another replaces that step.)
 TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAfterIt)
 {
     const auto press = [](MainWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -212,6 +208,12 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
         QTest::keyClick(focus ? focus : &window, key, modifiers);
     };
     const auto position = [](MainWindow& window) { return DrawerOf(window)->GetCurrentPosition(); };
+    // The preset the document's denoise step carries.
+    const auto presetId = [](MainWindow& window) {
+        return DrawerOf(window)->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetPresetId();
+    };
+    // The preset of the step made before the render.
+    std::string before;
     const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
     QString exported;
     QDateTime photoWritten;
@@ -224,7 +226,9 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
         {"Ctrl+Z",
          [&](MainWindow& window, EndToEndScenario&) { press(window, Qt::Key_Z, Qt::ControlModifier); },
          QStringLiteral("The current work stops for the undo"),
-         [](MainWindow& window) { return EditEnabled(window, QStringLiteral("Undo changes")); },
+         [&](MainWindow& window) {
+             return EditEnabled(window, QStringLiteral("Undo changes")) && presetId(window) == before;
+         },
          1,
          {unsaved}},
         {"Ctrl+Shift+Z",
@@ -232,8 +236,10 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
              press(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
          },
          QStringLiteral("Redo will be made when the current work ends"),
-         [](MainWindow& window) { return !EditEnabled(window, QStringLiteral("Redo changes")); },
-         2,
+         [&](MainWindow& window) {
+             return !EditEnabled(window, QStringLiteral("Redo changes")) && presetId(window) != before;
+         },
+         1,
          {unsaved}},
         {"Reset All",
          [](MainWindow& window, EndToEndScenario&) {
@@ -245,12 +251,14 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
                     DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE;
          },
          -1,
-         {unsaved}},
+         {}},
         {"the Adjust tool",
          [](MainWindow& window, EndToEndScenario&) { Click(ToolButton(window, "adjust"), "Adjust"); },
          QStringLiteral("The tool will open when the current work ends"),
-         [](MainWindow& window) { return ToolButton(window, "adjust")->isChecked(); },
-         2,
+         [&](MainWindow& window) {
+             return ToolButton(window, "adjust")->isChecked() && presetId(window) != before;
+         },
+         1,
          {unsaved}},
         {"another photo in the film strip",
          [](MainWindow& window, EndToEndScenario& scenario) {
@@ -282,28 +290,30 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
          -1,
          {unsaved},
          true},
-        {"Export, then Ctrl+S",
+        {"Ctrl+S, then Export",
          [&](MainWindow& window, EndToEndScenario& scenario) {
              exported = QDir(m_home.path()).filePath(QStringLiteral("exported"));
              photoWritten = QFileInfo(m_photo).lastModified();
+             scenario.Expect(QStringLiteral("Yes"));
              scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [&](QDialog& dialog) {
                  EXPECT_FALSE(WorkBusy()) << "the dialog opened after the work";
+                 EXPECT_EQ(scenario.boxes.size(), 1u) << "after the overwrite asked first";
+                 EXPECT_NE(QFileInfo(m_photo).lastModified(), photoWritten) << "the photo is written first";
                  SaveThroughTheDialog(dialog, exported + QStringLiteral(".png"));
              });
-             scenario.Expect(QStringLiteral("Yes"));
-             Click(qobject_cast<QAbstractButton*>(ShownChild(window, "exportButton")), "Export");
              press(window, Qt::Key_S, Qt::ControlModifier);
+             Click(qobject_cast<QAbstractButton*>(ShownChild(window, "exportButton")), "Export");
          },
          ActionsAfterWork::SaveWaitingText(),
-         [&](MainWindow&) { return savedBoth(); },
-         2,
+         [&](MainWindow& window) { return savedBoth() && presetId(window) != before; },
+         1,
          {"Overwrite existing file?"}},
     };
 
     for (const ClickDuringARender& c : cases) {
         SCOPED_TRACE(c.name);
         StartAfresh();
-        ASSERT_TRUE(UsePngPhoto(LargeNoisyStepPhoto(), QStringLiteral("noisy.png")));
+        ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
         const auto preset = [&](const char* name) {
@@ -328,6 +338,7 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
             "the Illuminated Room step is there",
             [&] { return !WorkBusy() && position(*window) == opened + 1; },
             [&] {
+                before = presetId(*window);
                 Click(preset("Dusk"), "Dusk");
                 ASSERT_TRUE(WorkBusy());
                 QElapsedTimer answered;
@@ -356,6 +367,63 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
         EXPECT_EQ(RunOnThePhoto(scenario, window), c.quits ? 3u : 4u);
         EXPECT_EQ(scenario.boxes, c.boxes);
     }
+}
+
+// A dialog open over a render stops nothing: File › Open during a denoise opens its file dialog at once,
+// and while it shows, the preset's bar moves on and the render ends with its step; the photo chosen then
+// asks its question once and shows.
+TEST_F(EndToEnd, TheRenderGoesOnWhileAFileDialogIsOpenOverIt)
+{
+    ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
+    const QString other = QDir(m_home.path()).filePath(QStringLiteral("photo.jpg"));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    const auto bar = [&]() -> QProgressBar* {
+        for (QProgressBar* shown : window->findChildren<QProgressBar*>(QStringLiteral("presetProgress")))
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    };
+    std::vector<int> values;
+    bool endedUnderTheDialog = false;
+
+    AddOpenTool(scenario, window, "denoise", "denoise tool");
+    scenario.Add(
+        "the presets show Dusk", [&] { return DenoisePreset(*window, QStringLiteral("Dusk")) != nullptr; },
+        [&] {
+            Click(DenoisePreset(*window, QStringLiteral("Dusk")), "Dusk");
+            ASSERT_TRUE(WorkBusy());
+            scenario.ExpectDialog("QFileDialog", [&](QDialog& dialog) {
+                QElapsedTimer waited;
+                waited.start();
+                while ((WorkBusy() || values.empty()) && waited.elapsed() < 60000) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                    if (QProgressBar* shown = bar())
+                        if (values.empty() || values.back() != shown->value())
+                            values.push_back(shown->value());
+                }
+                endedUnderTheDialog = !WorkBusy() && dialog.isVisible();
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(other);
+                QMetaObject::invokeMethod(&dialog, "accept");
+            });
+            scenario.Expect(QStringLiteral("Discard"));
+            Trigger(window->Form().actionOpen, "File > Open");
+        });
+    scenario.Add(
+        "the photo chosen shows",
+        [&] { return !WorkBusy() && Titled(*window, "photo.jpg") && !QApplication::activeModalWidget(); },
+        [&] {
+            EXPECT_TRUE(endedUnderTheDialog) << "the render ended while the dialog showed";
+            EXPECT_GE(values.size(), 2u) << "the bar moved under the dialog";
+            CloseDiscarding(scenario, *window);
+        });
+
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
+    EXPECT_EQ(scenario.boxes,
+              std::vector<std::string>{
+                  "<b>Would you like to save changes?</b><br>All unsaved changes will be lost."});
 }
 
 // Export clicked while a denoise preset renders is answered at once: the busy cursor shows, no dialog comes

@@ -225,8 +225,7 @@ TEST_F(UndoWidgetKeysTest, CtrlZDuringAToolsWorkTakesBackItsStepAndNoOther)
         m_drawer->ApplyEffectsSettings(Vibrance(stops ? 20 : 30), {});
         ASSERT_TRUE(Settled(true, false));
         const SP<DovizIded::IDovizIdedDrawer> drawer = m_drawer;
-        m_panel->SetUndoEngine(m_controller->GetUndoEngine(),
-                               [drawer] { return drawer->GetCurrentPosition(); });
+        m_panel->SetUndoEngine(m_controller->GetUndoEngine(), drawer);
         const int position = m_drawer->GetCurrentPosition();
         ActionsAfterWork queue(m_window.get());
         DocumentWork work;

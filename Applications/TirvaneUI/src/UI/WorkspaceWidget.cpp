@@ -334,12 +334,7 @@ void WorkspaceWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceContr
         m_ui->graphicsView->setScene(document->GetScene());
         m_ui->navigationFrame->SetState(WorkspaceScaleWidget::FitNoIncrease);
         FollowPictureSize(document->GetScene());
-        const std::weak_ptr<IWorkspaceController> shown = document;
-        m_ui->undoWidget->SetUndoEngine(document->GetUndoEngine(), [shown] {
-            const std::shared_ptr<IWorkspaceController> open = shown.lock();
-            const SP<DovizIded::IDovizIdedDrawer> drawer = open ? open->GetTirvaneDrawer() : nullptr;
-            return drawer ? drawer->GetCurrentPosition() : -1;
-        });
+        m_ui->undoWidget->SetUndoEngine(document->GetUndoEngine(), document->GetTirvaneDrawer());
         if (m_progress) {
             m_progress->SetWorkspaceController(controller);
             m_progress->OnSetProgressBarWidget(ProgressBarWidgetType::Dialog);

@@ -122,13 +122,14 @@ QAbstractButton* UndoWidget::RedoButton() const
     return m_ui->redoButton;
 }
 
-void UndoWidget::SetUndoEngine(const SP<DovizIded::IDovizIdedUndoBase>& engine, std::function<int()> position)
+void UndoWidget::SetUndoEngine(const SP<DovizIded::IDovizIdedUndoBase>& engine,
+                               const SP<DovizIded::IDovizIdedDrawer>& drawer)
 {
     // Keys pressed for the document before are not carried out on another.
     if (engine != m_engine)
         m_keysWhileHeld.clear();
     m_engine = engine;
-    m_position = std::move(position);
+    m_drawer = engine ? drawer : nullptr;
     if (!m_engine) {
         // Nothing to undo or redo without a document.
         MenuHold::SetEnabled(m_undoAction.data(), false);
@@ -205,7 +206,9 @@ void UndoWidget::OnCoreDrawerLock(bool locked)
     m_held = locked;
     if (locked) {
         // Asked before the work takes the document.
-        m_positionAtHold = m_engine && m_position ? m_position() : -1;
+        m_positionAtHold = m_drawer ? m_drawer->GetCurrentPosition() : -1;
+        m_settingsAtHold =
+            m_drawer ? std::make_unique<DovizIded::SettingsCore>(m_drawer->GetSettingsCore(-1)) : nullptr;
         m_workTakenBack = false;
         MenuHold::SetEnabled(m_undoAction.data(), false);
         m_ui->undoButton->setEnabled(false);
@@ -274,7 +277,8 @@ void UndoWidget::CarryOutKept(bool undo, bool takesBackWork, const SP<DovizIded:
     if (takesBackWork && !m_workTakenBack) {
         m_workTakenBack = true;
         // The work stopped before its step landed: that was the undo asked for.
-        if (m_position && m_positionAtHold >= 0 && m_position() == m_positionAtHold) {
+        if (m_drawer && m_settingsAtHold && m_drawer->GetCurrentPosition() == m_positionAtHold &&
+            m_drawer->GetSettingsCore(-1) == *m_settingsAtHold) {
             LOG(INFO) << "The undo pressed during the work took back its step: the work stopped";
             return;
         }

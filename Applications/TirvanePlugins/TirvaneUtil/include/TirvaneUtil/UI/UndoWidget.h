@@ -5,7 +5,9 @@
 
 #include <TirvanePluginsInt/IWorkspaceWindowUser.h>
 
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Packages/SettingsCore.h>
 
 #include <BaseRuntime/RefCount/SP.h>
 
@@ -14,7 +16,6 @@
 #include <QList>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -51,9 +52,11 @@ public:
     explicit UndoWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~UndoWidget() override;
 
-    // A null engine (no document) disables both controls. `position` tells the document's place in its
-    // history (an undo asked for while a render runs takes back the render's step, and only that).
-    void SetUndoEngine(const SP<DovizIded::IDovizIdedUndoBase>& engine, std::function<int()> position = {});
+    // A null engine (no document) disables both controls. The document's drawer tells where the document
+    // stands in its history (an undo asked for while a render runs takes back the render's step, and only
+    // that).
+    void SetUndoEngine(const SP<DovizIded::IDovizIdedUndoBase>& engine,
+                       const SP<DovizIded::IDovizIdedDrawer>& drawer = nullptr);
     void UpdateState();
     void UpdateStateUndo();
     void UpdateStateRedo();
@@ -109,10 +112,12 @@ private:
     // Keeps the undo and redo keys pressed while held, for the end of the work.
     QPointer<QObject> m_heldKeys;
     QList<QPointer<QAction>> m_keysWhileHeld;
-    std::function<int()> m_position;
-    // The document's place in its history when the hold began, and whether an undo kept during it has
-    // taken back the work's step already.
+    SP<DovizIded::IDovizIdedDrawer> m_drawer;
+    // Where the document stood when the hold began (its place in the history and the settings of its
+    // step, which a preset replacing the step of another changes in place), and whether an undo kept
+    // during it has taken back the work's step already.
     int m_positionAtHold = -1;
+    std::unique_ptr<DovizIded::SettingsCore> m_settingsAtHold;
     bool m_workTakenBack = false;
 };
 
