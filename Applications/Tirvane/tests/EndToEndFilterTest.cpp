@@ -374,7 +374,10 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
 // asks its question once and shows.
 TEST_F(EndToEnd, TheRenderGoesOnWhileAFileDialogIsOpenOverIt)
 {
-    ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
+    // Large enough for the bar to move a few times.
+    ASSERT_TRUE(
+        UsePngPhoto(NoisyStepPhoto().scaled(1600, 1200, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                    QStringLiteral("noisy.png")));
     const QString other = QDir(m_home.path()).filePath(QStringLiteral("photo.jpg"));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
@@ -403,6 +406,9 @@ TEST_F(EndToEnd, TheRenderGoesOnWhileAFileDialogIsOpenOverIt)
                             values.push_back(shown->value());
                 }
                 endedUnderTheDialog = !WorkBusy() && dialog.isVisible();
+                // The photo chosen once the window knows of the render's step.
+                while (!EditingOf(*window)->HasUnsavedChanges() && waited.elapsed() < 60000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                 auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 ASSERT_NE(name, nullptr);
                 name->setText(other);
@@ -420,7 +426,7 @@ TEST_F(EndToEnd, TheRenderGoesOnWhileAFileDialogIsOpenOverIt)
             CloseDiscarding(scenario, *window);
         });
 
-    EXPECT_EQ(RunOnThePhoto(scenario, window), 4u);
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
     EXPECT_EQ(scenario.boxes,
               std::vector<std::string>{
                   "<b>Would you like to save changes?</b><br>All unsaved changes will be lost."});

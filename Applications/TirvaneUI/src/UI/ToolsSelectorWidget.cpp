@@ -327,10 +327,13 @@ void ToolsSelectorWidget::PrepareToChangeTool(int id)
     if (m_clickReason == 0 && !m_coreChange) {
         if (ActionsAfterWork* queue = ActionsAfterWork::Current()) {
             const QPointer<ToolsSelectorWidget> self(this);
-            if (queue->Keep(tr("The tool will open when the current work ends"), [self, id] {
-                    if (self)
-                        self->ClickButtonById(id, 0);
-                })) {
+            if (queue->Keep(
+                    tr("The tool will open when the current work ends"),
+                    [self, id] {
+                        if (self)
+                            self->ClickButtonById(id, 0);
+                    },
+                    ActionsAfterWork::Work::Wait, ActionsAfterWork::TOOL_KEY)) {
                 if (QAbstractButton* current = m_group.button(m_currentToolId))
                     current->setChecked(true);
                 return;

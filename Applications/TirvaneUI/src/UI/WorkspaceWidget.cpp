@@ -638,7 +638,7 @@ void WorkspaceWidget::ResetAllChangesButtonClicked()
                     if (self)
                         self->ResetAllChangesButtonClicked();
                 },
-                ActionsAfterWork::Work::Stop))
+                ActionsAfterWork::Work::Stop, ActionsAfterWork::RESET_KEY))
             return;
     }
     if (m_coreBusy)
@@ -671,10 +671,13 @@ void WorkspaceWidget::OnFileInfo()
     // The information read is that of the step the work makes.
     if (ActionsAfterWork* queue = ActionsAfterWork::Current()) {
         const QPointer<WorkspaceWidget> self(this);
-        if (queue->Keep(tr("The file information will show when the current work ends"), [self] {
-                if (self)
-                    self->OnFileInfo();
-            }))
+        if (queue->Keep(
+                tr("The file information will show when the current work ends"),
+                [self] {
+                    if (self)
+                        self->OnFileInfo();
+                },
+                ActionsAfterWork::Work::Wait, ActionsAfterWork::INFO_KEY))
             return;
     }
     std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);

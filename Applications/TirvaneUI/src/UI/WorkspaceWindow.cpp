@@ -48,6 +48,7 @@
 #include <QtBridge/Dialogs/AlertBox.h>
 #include <QtBridge/Files/FileHelpers.h>
 #include <QtBridge/Strings/StringHelpers.h>
+#include <QtBridge/Threading/FunctorExecutionForwarder.h>
 
 #include <glog/logging.h>
 #include <boost/exception/diagnostic_information.hpp>
@@ -393,8 +394,9 @@ void WorkspaceWindow::OnPrintClicked()
 {
     emit uiControlUsed();
     // The picture printed is the one the work makes.
-    if (m_afterWork->Keep(tr("The photo will be printed when the current work ends"),
-                          [this] { OnPrintClicked(); }))
+    if (m_afterWork->Keep(
+            tr("The photo will be printed when the current work ends"), [this] { OnPrintClicked(); },
+            ActionsAfterWork::Work::Wait, ActionsAfterWork::PRINT_KEY))
         return;
     const WorkspaceWindowDetail::ArrowCursor cursor;
 
@@ -411,8 +413,9 @@ void WorkspaceWindow::OnPrintClicked()
 
 void WorkspaceWindow::OnShareFile()
 {
-    if (m_afterWork->Keep(tr("The photo will be shared when the current work ends"),
-                          [this] { OnShareFile(); }))
+    if (m_afterWork->Keep(
+            tr("The photo will be shared when the current work ends"), [this] { OnShareFile(); },
+            ActionsAfterWork::Work::Wait, ActionsAfterWork::SHARE_KEY))
         return;
     ShareDialog dialog(GetWorkspaceController(true), this);
     dialog.Exec();
@@ -517,6 +520,8 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
         document->WaitForSave();
         SetUnsavedChanges(document->HasChanged());
     }
+    // The news of a step just made (a tool's work that has just ended) is heard before the question.
+    Util::FunctorExecutionForwarder::RunQueuedCalls();
     // While a tool's work runs, the step it makes may not even be in the document yet, and the news of the
     // change comes after the work's end: a quit meanwhile must not lose the step without the question.
     // Otherwise the document has the last word: the news of an undo back to the saved step may still be on
@@ -573,7 +578,7 @@ void WorkspaceWindow::OnDemoMode(bool activate)
     // the work has stopped.
     if (m_afterWork->Keep(
             tr("The tutorial will start when the current work ends"), [this] { OnDemoMode(true); },
-            ActionsAfterWork::Work::Stop))
+            ActionsAfterWork::Work::Stop, ActionsAfterWork::TOUR_KEY))
         return;
 
     if (IBandVisibleController* band = BandVisibleController()) {
@@ -636,8 +641,20 @@ IBandVisibleController* WorkspaceWindow::BandVisibleController()
     return band;
 }
 
+bool WorkspaceWindow::IsWritingASave() const
+{
+    // The window answers while a save writes its file: Save or Save As pressed meanwhile is ignored.
+    const std::shared_ptr<IWorkspaceController> current = GetWorkspaceController(false);
+    if (!current || !current->IsSaving())
+        return false;
+    LOG(INFO) << "A save is being written: the new one is ignored";
+    return true;
+}
+
 void WorkspaceWindow::OnSave()
 {
+    if (IsWritingASave())
+        return;
     // Each save asked for while a tool's work runs is written once the work has ended, in the order asked.
     if (!m_afterWork->Keep(
             ActionsAfterWork::SaveWaitingText(), [this] { SaveImpl(Overwrite); },
@@ -647,6 +664,8 @@ void WorkspaceWindow::OnSave()
 
 void WorkspaceWindow::OnSaveAs()
 {
+    if (IsWritingASave())
+        return;
     if (!m_afterWork->Keep(
             ActionsAfterWork::SaveWaitingText(), [this] { SaveImpl(SaveAs); }, ActionsAfterWork::Work::Wait,
             SaveAs))
@@ -656,12 +675,8 @@ void WorkspaceWindow::OnSaveAs()
 bool WorkspaceWindow::SaveImpl(SaveType type)
 {
     emit uiControlUsed();
-    // The window answers while a save writes its file: Save or Save As pressed meanwhile is ignored.
-    const std::shared_ptr<IWorkspaceController> current = GetWorkspaceController(false);
-    if (current && current->IsSaving()) {
-        LOG(INFO) << "A save is being written: the new one is ignored";
+    if (IsWritingASave())
         return false;
-    }
     const bool saved = (type == SaveAs ? BrowseToSaveFile() : SaveOverwrite()) == 0;
     // The save's question boxes may leave no window active (a display without a window manager gives
     // the focus back to none): the program's window takes the keyboard again, so that the shortcut

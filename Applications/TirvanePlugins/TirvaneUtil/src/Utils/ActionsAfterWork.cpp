@@ -5,6 +5,7 @@
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
 
 #include <QtBridge/Bus/ObjectsConnector.h>
+#include <QtBridge/Threading/FunctorExecutionForwarder.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -130,6 +131,9 @@ void ActionsAfterWork::CarryOut()
         QTimer::singleShot(MODAL_RETRY_MS, this, [this] { CarryOut(); });
         return;
     }
+    // The news of the document's last step that is already on its way is heard first: a question the
+    // actions ask (the changes to save) knows of the work's step.
+    Util::FunctorExecutionForwarder::RunQueuedCalls();
     m_carryingOut = true;
     // One at a time, in the order asked; an action that starts work again leaves the rest for its end.
     while (!m_kept.empty() && !m_busy) {

@@ -142,6 +142,8 @@ private:
     std::string RememberError(const Exception& error);
     // Runs a save of the document; one that throws counts as failed by the core.
     int GuardedSave(const std::function<int()>& save);
+    // Whether the document's file is being written (a save asked for meanwhile is ignored).
+    bool IsWritingASave() const;
 
     bool m_unsavedChanges = false;
     // What is asked for while a tool's work renders, carried out once the work has ended (a child).

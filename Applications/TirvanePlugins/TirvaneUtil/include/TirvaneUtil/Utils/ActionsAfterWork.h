@@ -58,9 +58,15 @@ public:
     // The texts the status bar shows, in the order the actions were kept, in a label of this object name.
     QString ShownText() const;
     static const QString WAITING_LABEL;
-    // The keys of the actions kept once: the saves use their own (0 and 1).
+    // The keys of the actions kept once however often asked: the saves use their own (0 and 1).
     static constexpr int QUIT_KEY = 100;
     static constexpr int OPEN_KEY = 101;
+    static constexpr int TOUR_KEY = 102;
+    static constexpr int TOOL_KEY = 103;
+    static constexpr int RESET_KEY = 104;
+    static constexpr int PRINT_KEY = 105;
+    static constexpr int SHARE_KEY = 106;
+    static constexpr int INFO_KEY = 107;
     // The text of a save kept for the work's end.
     static QString SaveWaitingText();
 
