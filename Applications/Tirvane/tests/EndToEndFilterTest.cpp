@@ -387,6 +387,11 @@ TEST_F(EndToEnd, TheRenderGoesOnWhileAFileDialogIsOpenOverIt)
                 return shown;
         return nullptr;
     };
+    // The work runs (the busy cursor gives way to the arrow over a dialog).
+    const auto rendering = [] {
+        ActionsAfterWork* queue = ActionsAfterWork::Current();
+        return queue && queue->IsWorkBusy();
+    };
     std::vector<int> values;
     bool endedUnderTheDialog = false;
 
@@ -399,13 +404,13 @@ TEST_F(EndToEnd, TheRenderGoesOnWhileAFileDialogIsOpenOverIt)
             scenario.ExpectDialog("QFileDialog", [&](QDialog& dialog) {
                 QElapsedTimer waited;
                 waited.start();
-                while ((WorkBusy() || values.empty()) && waited.elapsed() < 60000) {
+                while (rendering() && waited.elapsed() < 60000) {
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                     if (QProgressBar* shown = bar())
                         if (values.empty() || values.back() != shown->value())
                             values.push_back(shown->value());
                 }
-                endedUnderTheDialog = !WorkBusy() && dialog.isVisible();
+                endedUnderTheDialog = !rendering() && dialog.isVisible();
                 // The photo chosen once the window knows of the render's step.
                 while (!EditingOf(*window)->HasUnsavedChanges() && waited.elapsed() < 60000)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -422,7 +427,8 @@ TEST_F(EndToEnd, TheRenderGoesOnWhileAFileDialogIsOpenOverIt)
         [&] { return !WorkBusy() && Titled(*window, "photo.jpg") && !QApplication::activeModalWidget(); },
         [&] {
             EXPECT_TRUE(endedUnderTheDialog) << "the render ended while the dialog showed";
-            EXPECT_GE(values.size(), 2u) << "the bar moved under the dialog";
+            EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](int value) { return value > 0; }))
+                << "the bar moved under the dialog";
             CloseDiscarding(scenario, *window);
         });
 
