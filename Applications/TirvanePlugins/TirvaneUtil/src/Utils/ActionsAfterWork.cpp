@@ -8,6 +8,7 @@
 #include <QtBridge/Threading/FunctorExecutionForwarder.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -33,8 +34,15 @@ QPointer<ActionsAfterWork>& CurrentQueue()
     return queue;
 }
 
-// How long kept actions wait, once the work has ended, for a dialog open meanwhile to close.
+// How long kept actions wait, once the work has ended, for a dialog open meanwhile to close or an open
+// under way to end.
 constexpr int MODAL_RETRY_MS = 50;
+
+bool BusyCursorShown()
+{
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::BusyCursor;
+}
 
 }  // namespace
 
@@ -126,8 +134,9 @@ void ActionsAfterWork::CarryOut()
     if (m_carryingOut || m_busy || m_kept.empty())
         return;
     // A dialog opened meanwhile (the preferences, a file chooser) is answered first: what follows may
-    // open one of its own.
-    if (QApplication::activeModalWidget()) {
+    // open one of its own. An action that goes on after it returned under the busy cursor (a large photo
+    // being read for its open) ends first too: what follows is for the document it shows.
+    if (QApplication::activeModalWidget() || BusyCursorShown()) {
         QTimer::singleShot(MODAL_RETRY_MS, this, [this] { CarryOut(); });
         return;
     }
@@ -136,7 +145,7 @@ void ActionsAfterWork::CarryOut()
     Util::FunctorExecutionForwarder::RunQueuedCalls();
     m_carryingOut = true;
     // One at a time, in the order asked; an action that starts work again leaves the rest for its end.
-    while (!m_kept.empty() && !m_busy) {
+    while (!m_kept.empty() && !m_busy && !BusyCursorShown()) {
         Kept kept = std::move(m_kept.front());
         m_kept.pop_front();
         ShowWaiting();
@@ -149,6 +158,8 @@ void ActionsAfterWork::CarryOut()
     }
     m_carryingOut = false;
     ShowWaiting();
+    if (!m_kept.empty() && !m_busy)
+        QTimer::singleShot(MODAL_RETRY_MS, this, [this] { CarryOut(); });
 }
 
 QString ActionsAfterWork::ShownText() const
