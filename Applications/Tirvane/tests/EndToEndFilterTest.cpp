@@ -290,6 +290,23 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
          -1,
          {unsaved},
          true},
+        {"the Adjust tool, another photo, then Ctrl+Q",
+         [&](MainWindow& window, EndToEndScenario& scenario) {
+             scenario.Expect(QStringLiteral("Discard"));
+             Click(ToolButton(window, "adjust"), "Adjust");
+             ASSERT_TRUE(ClickThumbnail(window, "photo.jpg"));
+             QElapsedTimer waited;
+             waited.start();
+             while (!WaitingShown(window).contains(QStringLiteral("photo")) && waited.elapsed() < 100)
+                 QCoreApplication::processEvents();
+             press(window, Qt::Key_Q, Qt::ControlModifier);
+         },
+         QStringLiteral("The tool will open when the current work ends; The photo will open when the current "
+                        "work ends; The editor will close when the current work ends"),
+         nullptr,
+         -1,
+         {unsaved},
+         true},
         {"Ctrl+S, then Export",
          [&](MainWindow& window, EndToEndScenario& scenario) {
              exported = QDir(m_home.path()).filePath(QStringLiteral("exported"));
