@@ -120,6 +120,8 @@ function(glimmora_add_tests TARGET)
     glimmora_autogen_follows_sources(${TARGET}Tests)
     target_include_directories(${TARGET}Tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     target_compile_options(${TARGET}Tests PRIVATE ${GLIMMORA_TEST_OPTIMIZATION})
+    set_target_properties(${TARGET}Tests PROPERTIES
+        UNITY_BUILD ${GLIMMORA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${GLIMMORA_TEST_UNITY_BATCH_SIZE})
     target_link_libraries(${TARGET}Tests PRIVATE ${TARGET} ${ARG_LINKS} GTest::gmock GTest::gtest_main)
     glimmora_add_catalogues(${TARGET}Tests "${CMAKE_CURRENT_SOURCE_DIR}/tests/locales" "/${TARGET}Tests/locales")
     if(ARG_DEPENDS)

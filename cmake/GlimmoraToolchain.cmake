@@ -58,6 +58,10 @@ endif()
 # within a library.
 option(GLIMMORA_UNITY_BUILD "Compile each library's sources in batches" ON)
 set(GLIMMORA_UNITY_BATCH_SIZE 16 CACHE STRING "Source files in one batch")
+# The test executables too: most of a test file's compile is parsing the headers it shares with the
+# library's other test files (Qt, GoogleTest, Boost, the standard library), so the test files compile in
+# smaller batches of their own. Their file-local names must likewise be unique within a test executable.
+set(GLIMMORA_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files in one batch")
 
 # Test code is compiled with light optimisation (-Og): it mostly calls into the libraries (built with
 # the build type's flags) and compiles markedly faster than at -O2.
