@@ -1,11 +1,15 @@
 // The editor end to end: the filter gallery and the denoise presets.
 #include "EndToEndToolSteps.h"
 
-#include <TirvaneUI/UI/SaveAfterWork.h>
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
 
 #include <EditCore/Drawer/DrawerConstants.h>
 
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStatusBar>
 
 namespace Zelbor {
@@ -160,55 +164,295 @@ TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
     EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
 }
 
-// Keys pressed while a denoise preset renders off the interface thread, right after its click, are not lost
-// to the busy core, sent as the keyboard sends them to whatever has the focus: Ctrl+Q asks about the step
-// the work is making (the window hears of the change only after the work) and Cancel keeps the window; the
-// Ctrl+Z pressed before it takes the denoise step back once the work ends.
-TEST_F(EndToEnd, CtrlZAndCtrlQPressedWhileADenoiseRendersAreCarriedOut)
+// What the status bar of the window says waits for the current work; empty when nothing does.
+QString WaitingShown(MainWindow& window)
 {
-    ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
+    QStatusBar* bar = window.findChild<QStatusBar*>();
+    auto* text = bar ? bar->findChild<QLabel*>(ActionsAfterWork::WAITING_LABEL) : nullptr;
+    return text && text->isVisible() && bar->isVisible() ? text->text() : QString();
+}
+
+bool WorkBusy()
+{
+    return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+}
+
+// A click made while a denoise preset (Dusk) renders over an earlier denoise step (Illuminated Room), and
+// what it comes to once the work has ended.
+struct ClickDuringARender
+{
+    const char* name;
+    std::function<void(MainWindow&, EndToEndScenario&)> click;
+    // The status bar's text, there as the click returns.
+    QString waiting;
+    // The click's outcome, reached after the work.
+    std::function<bool(MainWindow&)> done;
+    // The steps over the photo as opened that the history holds then (-1: another document shows).
+    int steps;
+    // The question boxes answered on the way.
+    std::vector<std::string> boxes;
+    // Whether the click ends the program.
+    bool quits = false;
+};
+
+// Each click made while a denoise renders is answered at once, the status bar saying what waits (or the
+// render is asked to stop where the click makes it pointless), and is carried out once, as asked, when the
+// work has ended: an undo takes back the render's step and no other, a tool click opens its tool, another
+// photo asks its question once and shows that photo, quit asks once and quits, Export and Ctrl+S both write
+// their files in the order asked, Reset All takes the photo back as opened. (A preset clicked over the
+// step of another replaces that step.)
+TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAfterIt)
+{
+    const auto press = [](MainWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &window, key, modifiers);
+    };
+    const auto position = [](MainWindow& window) { return DrawerOf(window)->GetCurrentPosition(); };
+    // The preset the document's denoise step carries.
+    const auto presetId = [](MainWindow& window) {
+        return DrawerOf(window)->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetPresetId();
+    };
+    // The preset of the step made before the render.
+    std::string before;
+    const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
+    QString exported;
+    QDateTime photoWritten;
+    const auto savedBoth = [&] {
+        return QFileInfo::exists(exported + QStringLiteral(".png")) &&
+               QFileInfo(m_photo).lastModified() != photoWritten;
+    };
+
+    const std::vector<ClickDuringARender> cases = {
+        {"Ctrl+Z",
+         [&](MainWindow& window, EndToEndScenario&) { press(window, Qt::Key_Z, Qt::ControlModifier); },
+         QStringLiteral("The current work stops for the undo"),
+         [&](MainWindow& window) {
+             return EditEnabled(window, QStringLiteral("Undo changes")) && presetId(window) == before;
+         },
+         1,
+         {unsaved}},
+        {"Ctrl+Shift+Z",
+         [&](MainWindow& window, EndToEndScenario&) {
+             press(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+         },
+         QStringLiteral("Redo will be made when the current work ends"),
+         [&](MainWindow& window) {
+             return !EditEnabled(window, QStringLiteral("Redo changes")) && presetId(window) != before;
+         },
+         1,
+         {unsaved}},
+        {"Reset All",
+         [](MainWindow& window, EndToEndScenario&) {
+             Click(window.findChild<QAbstractButton*>(QStringLiteral("resetAllChangesButton")), "Reset All");
+         },
+         QStringLiteral("All changes will be reset when the current work ends"),
+         [](MainWindow& window) {
+             return DrawerOf(window)->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName() !=
+                    DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE;
+         },
+         -1,
+         {}},
+        {"the Adjust tool",
+         [](MainWindow& window, EndToEndScenario&) { Click(ToolButton(window, "adjust"), "Adjust"); },
+         QStringLiteral("The tool will open when the current work ends"),
+         [&](MainWindow& window) {
+             return ToolButton(window, "adjust")->isChecked() && presetId(window) != before;
+         },
+         1,
+         {unsaved}},
+        {"another photo in the film strip",
+         [](MainWindow& window, EndToEndScenario& scenario) {
+             scenario.Expect(QStringLiteral("Discard"));
+             ASSERT_TRUE(ClickThumbnail(window, "photo.jpg"));
+             // The strip opens what is clicked on a later turn of the event loop.
+             const QElapsedTimer waited = [] {
+                 QElapsedTimer timer;
+                 timer.start();
+                 return timer;
+             }();
+             while (WaitingShown(window).isEmpty() && waited.elapsed() < 100)
+                 QCoreApplication::processEvents();
+         },
+         QStringLiteral("The photo will open when the current work ends"),
+         [](MainWindow& window) {
+             return Titled(window, "photo.jpg") && StripSelection(window) == QStringLiteral("photo.jpg") &&
+                    !EditEnabled(window, QStringLiteral("Undo changes"));
+         },
+         -1,
+         {unsaved}},
+        {"Ctrl+Q",
+         [&](MainWindow& window, EndToEndScenario& scenario) {
+             scenario.Expect(QStringLiteral("Discard"));
+             press(window, Qt::Key_Q, Qt::ControlModifier);
+         },
+         QStringLiteral("The editor will close when the current work ends"),
+         nullptr,
+         -1,
+         {unsaved},
+         true},
+        {"the Adjust tool, another photo, then Ctrl+Q",
+         [&](MainWindow& window, EndToEndScenario& scenario) {
+             scenario.Expect(QStringLiteral("Discard"));
+             Click(ToolButton(window, "adjust"), "Adjust");
+             ASSERT_TRUE(ClickThumbnail(window, "photo.jpg"));
+             QElapsedTimer waited;
+             waited.start();
+             while (!WaitingShown(window).contains(QStringLiteral("photo")) && waited.elapsed() < 100)
+                 QCoreApplication::processEvents();
+             press(window, Qt::Key_Q, Qt::ControlModifier);
+         },
+         QStringLiteral("The tool will open when the current work ends; The photo will open when the current "
+                        "work ends; The editor will close when the current work ends"),
+         nullptr,
+         -1,
+         {unsaved},
+         true},
+        {"Ctrl+S, then Export",
+         [&](MainWindow& window, EndToEndScenario& scenario) {
+             exported = QDir(m_home.path()).filePath(QStringLiteral("exported"));
+             photoWritten = QFileInfo(m_photo).lastModified();
+             scenario.Expect(QStringLiteral("Yes"));
+             scenario.ExpectDialog("Zelbor::Tirvane::SaveDialog", [&](QDialog& dialog) {
+                 EXPECT_FALSE(WorkBusy()) << "the dialog opened after the work";
+                 EXPECT_EQ(scenario.boxes.size(), 1u) << "after the overwrite asked first";
+                 EXPECT_NE(QFileInfo(m_photo).lastModified(), photoWritten) << "the photo is written first";
+                 SaveThroughTheDialog(dialog, exported + QStringLiteral(".png"));
+             });
+             press(window, Qt::Key_S, Qt::ControlModifier);
+             Click(qobject_cast<QAbstractButton*>(ShownChild(window, "exportButton")), "Export");
+         },
+         ActionsAfterWork::SaveWaitingText(),
+         [&](MainWindow& window) { return savedBoth() && presetId(window) != before; },
+         1,
+         {"Overwrite existing file?"}},
+    };
+
+    for (const ClickDuringARender& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAfresh();
+        ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
+        const auto preset = [&](const char* name) {
+            return DenoisePreset(*window, QString::fromLatin1(name));
+        };
+        int opened = -1;
+        const auto state = [&] {
+            return std::string(WorkBusy() ? "busy" : "idle") + ", boxes " +
+                   std::to_string(scenario.boxes.size()) + ", status \"" +
+                   WaitingShown(*window).toStdString() + "\"";
+        };
+
+        AddOpenTool(scenario, window, "denoise", "denoise tool");
+        scenario.Add(
+            "the presets show Illuminated Room and Dusk",
+            [&] { return preset("Illuminated Room") && preset("Dusk"); },
+            [&] {
+                opened = position(*window);
+                Click(preset("Illuminated Room"), "Illuminated Room");
+            });
+        scenario.Add(
+            "the Illuminated Room step is there",
+            [&] { return !WorkBusy() && position(*window) == opened + 1; },
+            [&] {
+                before = presetId(*window);
+                Click(preset("Dusk"), "Dusk");
+                ASSERT_TRUE(WorkBusy());
+                QElapsedTimer answered;
+                answered.start();
+                c.click(*window, scenario);
+                EXPECT_EQ(WaitingShown(*window), c.waiting) << "the click is answered at once";
+                EXPECT_LT(answered.elapsed(), 100 + 50);
+                EXPECT_TRUE(scenario.boxes.empty()) << "no question over the work";
+            },
+            state);
+        if (!c.quits) {
+            scenario.Add(
+                "the click is carried out once the work ended",
+                [&] {
+                    return !WorkBusy() && !QApplication::activeModalWidget() &&
+                           WaitingShown(*window).isEmpty() && c.done(*window);
+                },
+                [&] {
+                    if (c.steps >= 0)
+                        EXPECT_EQ(position(*window) - opened, c.steps);
+                    CloseDiscarding(scenario, *window);
+                },
+                state);
+        }
+
+        EXPECT_EQ(RunOnThePhoto(scenario, window), c.quits ? 3u : 4u);
+        EXPECT_EQ(scenario.boxes, c.boxes);
+    }
+}
+
+// A dialog open over a render stops nothing: File › Open during a denoise opens its file dialog at once,
+// and while it shows, the preset's bar moves on and the render ends with its step; the photo chosen then
+// asks its question once and shows.
+TEST_F(EndToEnd, TheRenderGoesOnWhileAFileDialogIsOpenOverIt)
+{
+    // Large enough for the bar to move a few times.
+    ASSERT_TRUE(
+        UsePngPhoto(NoisyStepPhoto().scaled(1600, 1200, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                    QStringLiteral("noisy.png")));
+    const QString other = QDir(m_home.path()).filePath(QStringLiteral("photo.jpg"));
     EndToEndScenario scenario;
     MainWindow* window = nullptr;
-    const auto preset = [&](const QString& name) { return DenoisePreset(*window, name); };
-    const auto press = [&](Qt::Key key) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : window, key, Qt::ControlModifier);
+    const auto bar = [&]() -> QProgressBar* {
+        for (QProgressBar* shown : window->findChildren<QProgressBar*>(QStringLiteral("presetProgress")))
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
     };
-    const auto busy = [] {
-        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    // The work runs (the busy cursor gives way to the arrow over a dialog).
+    const auto rendering = [] {
+        ActionsAfterWork* queue = ActionsAfterWork::Current();
+        return queue && queue->IsWorkBusy();
     };
-    const auto position = [&] { return DrawerOf(*window)->GetCurrentPosition(); };
-    int before = -1;
+    std::vector<int> values;
+    bool endedUnderTheDialog = false;
 
     AddOpenTool(scenario, window, "denoise", "denoise tool");
     scenario.Add(
-        "the presets show Illuminated Room",
-        [&] { return preset(QStringLiteral("Illuminated Room")) != nullptr; },
+        "the presets show Dusk", [&] { return DenoisePreset(*window, QStringLiteral("Dusk")) != nullptr; },
         [&] {
-            before = position();
-            Click(preset(QStringLiteral("Illuminated Room")), "Illuminated Room");
-            // The click returns with the work started; nothing here lets it end before the keys.
-            ASSERT_TRUE(busy());
-            press(Qt::Key_Z);
-            scenario.Expect(QStringLiteral("Cancel"));
-            press(Qt::Key_Q);
+            Click(DenoisePreset(*window, QStringLiteral("Dusk")), "Dusk");
+            ASSERT_TRUE(WorkBusy());
+            scenario.ExpectDialog("QFileDialog", [&](QDialog& dialog) {
+                QElapsedTimer waited;
+                waited.start();
+                while (rendering() && waited.elapsed() < 60000) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                    if (QProgressBar* shown = bar())
+                        if (values.empty() || values.back() != shown->value())
+                            values.push_back(shown->value());
+                }
+                endedUnderTheDialog = !rendering() && dialog.isVisible();
+                // The photo chosen once the window knows of the render's step.
+                while (!EditingOf(*window)->HasUnsavedChanges() && waited.elapsed() < 60000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(other);
+                QMetaObject::invokeMethod(&dialog, "accept");
+            });
+            scenario.Expect(QStringLiteral("Discard"));
+            Trigger(window->Form().actionOpen, "File > Open");
         });
     scenario.Add(
-        "the denoise step is taken back once the work ended",
+        "the photo chosen shows",
+        [&] { return !WorkBusy() && Titled(*window, "photo.jpg") && !QApplication::activeModalWidget(); },
         [&] {
-            return !busy() && scenario.boxes.size() == 1 && window->isVisible() && position() == before &&
-                   EditEnabled(*window, QStringLiteral("Redo changes"));
-        },
-        [&] { CloseDiscarding(scenario, *window); },
-        [&] {
-            return std::string(busy() ? "busy" : "idle") + ", boxes " +
-                   std::to_string(scenario.boxes.size()) + ", position " + std::to_string(position()) +
-                   " of " + std::to_string(before);
+            EXPECT_TRUE(endedUnderTheDialog) << "the render ended while the dialog showed";
+            EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](int value) { return value > 0; }))
+                << "the bar moved under the dialog";
+            CloseDiscarding(scenario, *window);
         });
 
     EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
-    const std::string unsaved = "<b>Would you like to save changes?</b><br>All unsaved changes will be lost.";
-    EXPECT_EQ(scenario.boxes, (std::vector<std::string>{unsaved}));
+    EXPECT_EQ(scenario.boxes,
+              std::vector<std::string>{
+                  "<b>Would you like to save changes?</b><br>All unsaved changes will be lost."});
 }
 
 // Export clicked while a denoise preset renders is answered at once: the busy cursor shows, no dialog comes
@@ -230,7 +474,7 @@ TEST_F(EndToEnd, ExportClickedWhileADenoiseRendersOpensItsDialogOnceTheWorkEnds)
     };
     const auto status = [&] {
         QStatusBar* bar = window->findChild<QStatusBar*>();
-        auto* text = bar ? bar->findChild<QLabel*>(SaveAfterWork::WAITING_LABEL) : nullptr;
+        auto* text = bar ? bar->findChild<QLabel*>(ActionsAfterWork::WAITING_LABEL) : nullptr;
         return text && text->isVisible() && bar->isVisible() ? text->text() : QString();
     };
     bool ranAfterTheWork = false;
@@ -249,7 +493,7 @@ TEST_F(EndToEnd, ExportClickedWhileADenoiseRendersOpensItsDialogOnceTheWorkEnds)
             Click(qobject_cast<QAbstractButton*>(ShownChild(*window, "exportButton")), "Export");
             EXPECT_TRUE(busy()) << "the busy cursor shows";
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no dialog over the work";
-            EXPECT_EQ(status(), SaveAfterWork::WaitingText());
+            EXPECT_EQ(status(), ActionsAfterWork::SaveWaitingText());
             EXPECT_TRUE(window->Form().menubar->isEnabled());
             EXPECT_TRUE(window->Form().menuFile->menuAction()->isEnabled());
         });

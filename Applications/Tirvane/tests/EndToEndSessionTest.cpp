@@ -463,40 +463,6 @@ QStringList StripNames(MainWindow& window)
     return names;
 }
 
-// The name of the file the film strip selects; empty without a strip or a selection of one.
-QString StripSelection(MainWindow& window)
-{
-    const auto* band = window.findChild<FileWatcherView*>();
-    if (!band || !band->PreviewView()->selectionModel())
-        return QString();
-    const QModelIndexList rows = band->PreviewView()->selectionModel()->selectedIndexes();
-    return rows.size() == 1 ? QFileInfo(rows.first().data(ModelFilePreview::PathRole).toString()).fileName()
-                            : QString();
-}
-
-// Whether the window's title names the file.
-bool Titled(MainWindow& window, const char* name)
-{
-    return window.windowTitle() == QStringLiteral("Zelbor Glimmora \u2013 ") + QString::fromLatin1(name);
-}
-
-// A click on the film strip's thumbnail of the file, as the mouse makes it; false without one.
-bool ClickThumbnail(MainWindow& window, const char* name)
-{
-    auto* band = window.findChild<FileWatcherView*>();
-    QListView* list = band ? band->PreviewView() : nullptr;
-    for (int row = 0; list && list->model() && row < list->model()->rowCount(); ++row) {
-        const QModelIndex index = list->model()->index(row, 0);
-        if (QFileInfo(index.data(ModelFilePreview::PathRole).toString()).fileName() == QLatin1String(name)) {
-            list->scrollTo(index);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              list->visualRect(index).center());
-            return true;
-        }
-    }
-    return false;
-}
-
 // File › Save As to a new name beside the photo: the film strip shows the file just written and selects it,
 // and its thumbnail of the photo opens the photo as it is on disk; saved again into another folder, the
 // strip shows that folder with the file written there selected.

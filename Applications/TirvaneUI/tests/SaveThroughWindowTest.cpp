@@ -534,10 +534,11 @@ TEST_F(SaveThroughWindowTest, SaveAgainAndQuitWhileTheFileIsWritten)
     EXPECT_EQ(after.count(), 1);
 }
 
-// Save As asked for while a tool's work renders on the document (Export clicked during a denoise) waits
-// for the work's end with the window answering, then opens the export dialog once and saves what the
-// work made; Save asked meanwhile too leaves only the last request.
-TEST_F(SaveThroughWindowTest, ASaveAskedWhileAToolsWorkRunsGoesOnWhenItEnds)
+// Save As and Save asked for while a tool's work renders on the document (Export, then Ctrl+S during a
+// denoise) wait for the work's end with the window answering; then each goes on once, in the order asked:
+// the export dialog opens once and saves what the work made, then the overwrite asks its question (closed
+// here, which writes nothing more).
+TEST_F(SaveThroughWindowTest, SavesAskedWhileAToolsWorkRunsGoOnInOrderWhenItEnds)
 {
     DocumentWork work;
     std::promise<void> release;
@@ -547,6 +548,7 @@ TEST_F(SaveThroughWindowTest, ASaveAskedWhileAToolsWorkRunsGoesOnWhenItEnds)
 
     ExportUser user({Formats::FORMAT_PNG, QString(), Folder(QStringLiteral("out/after"))});
     QSignalSpy after(m_window.get(), &WorkspaceWindow::saveFileAfter);
+    m_window->OnSaveAs();
     m_window->OnSave();
     m_window->OnSaveAs();
     QTest::qWait(100);
@@ -554,11 +556,12 @@ TEST_F(SaveThroughWindowTest, ASaveAskedWhileAToolsWorkRunsGoesOnWhenItEnds)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     release.set_value();
-    ASSERT_TRUE(Testing::WaitFor([&] { return after.count() == 1; }));
-    EXPECT_EQ(user.dialogs, 1);
-    EXPECT_TRUE(QFileInfo::exists(Folder("out/after.png")));
+    ASSERT_TRUE(Testing::WaitFor([&] { return after.count() == 1 && !user.boxes.empty(); }));
+    EXPECT_EQ(after.at(0).at(0).toString(), Folder("out/after.png"));
     QTest::qWait(100);
-    EXPECT_EQ(after.count(), 1) << "one save for the two requests";
+    EXPECT_EQ(user.dialogs, 1) << "one dialog for the two Save As asked";
+    EXPECT_EQ(user.boxes, std::vector<QString>{QStringLiteral("Overwrite existing file?")});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // "Open in folder" where no file manager and no handler for folders can be started: the saved file is

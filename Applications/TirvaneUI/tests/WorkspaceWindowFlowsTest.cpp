@@ -9,13 +9,13 @@
 #include <TirvaneUI/UI/Demo/DemoWidget.h>
 #include <TirvaneUI/UI/Dialogs/SaveDialog.h>
 #include <TirvaneUI/UI/FilmStrip/IBandVisibleController.h>
-#include <TirvaneUI/UI/SaveAfterWork.h>
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvaneUtil/UI/ProgressBar/ProgressBar.h>
 #include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 #include <TirvaneUtil/UI/WindowDimmer/WindowDimmerFrame.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/DocumentWork.h>
@@ -607,7 +607,7 @@ TEST_F(WorkspaceWindowFlowsTest, ASaveKeptForTheWorkGoesOnlyToItsOwnDocument)
         SCOPED_TRACE(switched ? "another document shown meanwhile" : "the same document");
         m_window->SetWorkspaceController({});
         std::shared_ptr<FlowsDocument> asked = Bind(Writable("asked.jpg"), true);
-        auto* queue = m_window->findChild<SaveAfterWork*>();
+        auto* queue = m_window->findChild<ActionsAfterWork*>();
         ASSERT_NE(queue, nullptr);
         queue->OnDocumentWorkBusy(true);
         m_window->OnSave();
@@ -626,7 +626,7 @@ TEST_F(WorkspaceWindowFlowsTest, ASaveKeptForTheWorkGoesOnlyToItsOwnDocument)
         EXPECT_EQ(asked->saves, switched ? std::vector<QString>{} : std::vector<QString>{"overwrite"});
         if (other)
             EXPECT_TRUE(other->saves.empty());
-        auto* text = m_window->findChild<QLabel*>(SaveAfterWork::WAITING_LABEL);
+        auto* text = m_window->findChild<QLabel*>(ActionsAfterWork::WAITING_LABEL);
         EXPECT_TRUE(!text || !text->isVisible());
     }
 }
@@ -1108,9 +1108,9 @@ TEST_F(WorkspaceWindowDemoTest, AFileAskedForDuringTheDemoWaitsForTheParkedDocum
     }
 }
 
-// While a tool's work renders a step the document does not hold yet, the demo asks before it parks the
-// document: Cancel keeps the document and starts no demo.
-TEST_F(WorkspaceWindowDemoTest, TheDemoAsksFirstWhileAToolsWorkRuns)
+// While a tool's work renders a step the document does not hold yet, the tour waits for the work's end,
+// with the status bar saying so, and parks the document then, once, asking nothing.
+TEST_F(WorkspaceWindowDemoTest, TheDemoWaitsForAToolsWork)
 {
     const QString picture = Picture();
     emit m_window->openFile(picture);
@@ -1118,16 +1118,22 @@ TEST_F(WorkspaceWindowDemoTest, TheDemoAsksFirstWhileAToolsWorkRuns)
     ASSERT_NE(open, nullptr);
     AddMissingAnchors();
     FlowsModals modals;
-    modals.Then(FlowsModals::Click("Cancel"));
     QSignalSpy pushed(m_window.get(), &WorkspaceWindow::pushWorkspaceController);
-    m_window->findChild<SaveAfterWork*>()->OnDocumentWorkBusy(true);
+    auto* queue = m_window->findChild<ActionsAfterWork*>();
+    ASSERT_NE(queue, nullptr);
+    queue->OnDocumentWorkBusy(true);
     m_window->OnDemoMode(true);
-    ASSERT_EQ(modals.shown.size(), 1u);
-    EXPECT_EQ(modals.shown[0].kind, "box");
+    m_window->OnDemoMode(true);
+    EXPECT_TRUE(modals.shown.empty());
     EXPECT_EQ(pushed.count(), 0);
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_EQ(Current(), open);
-    m_window->findChild<SaveAfterWork*>()->OnDocumentWorkBusy(false);
+    EXPECT_EQ(queue->ShownText(), QStringLiteral("The tutorial will start when the current work ends"));
+    queue->OnDocumentWorkBusy(false);
+    EXPECT_TRUE(Settle([this] { return Panel() != nullptr; }));
+    EXPECT_TRUE(modals.shown.empty());
+    EXPECT_EQ(pushed.count(), 1);
+    m_window->OnDemoMode(false);
 }
 
 TEST_F(WorkspaceWindowDemoTest, StoppingTheDemoRemovesItsControllerOnly)

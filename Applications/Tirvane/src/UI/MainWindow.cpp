@@ -6,6 +6,7 @@
 #include <TirvaneUI/UI/WorkspaceWindow.h>
 
 #include <TirvaneUtil/UI/CoreEventHandlerUI.h>
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/FileChoosers.h>
@@ -659,6 +660,19 @@ bool MainWindow::OnQuit()
 {
     if (MainWindowDetail::quitApproved)
         return true;
+    // While a tool's work runs the window closes once it has ended (what is kept before the quit goes on
+    // first), or stopped: its step is not worth waiting for when nothing kept before wants it.
+    if (ActionsAfterWork* queue = ActionsAfterWork::Current()) {
+        const QPointer<MainWindow> self(this);
+        if (queue->Keep(
+                tr("The editor will close when the current work ends"),
+                [self] {
+                    if (self)
+                        self->close();
+                },
+                ActionsAfterWork::Work::Stop, ActionsAfterWork::QUIT_KEY))
+            return false;
+    }
     if (IWorkspaceWindow* window = GetWorkspaceWindow()) {
         if (!window->DiscardUnsavedChanges())
             return false;

@@ -230,6 +230,26 @@ TEST(ProgressControllerTest, AStopStandsUntilTheNextNotifyAndEveryObserverIsTold
     controller.UnregisterEventHandler(&second);
 }
 
+// A stop asked for in the moments before a run announces its start (a render just asked for, no longer
+// wanted) stands through the start, and the run's end withdraws it.
+TEST(ProgressControllerTest, AStopAskedBeforeTheRunStartsStandsUntilItsEnd)
+{
+    RecordingProgressBar view;
+    ProgressController& controller = view.Controller();
+    RecordingObserver observer;
+    controller.RegisterEventHandler(&observer);
+
+    controller.SetStop(true);
+    controller.Notify(Core::NotifyStarted);
+    EXPECT_TRUE(controller.CheckForStop());
+    controller.Notify(Core::NotifyStopped);
+    EXPECT_FALSE(controller.CheckForStop());
+    controller.Notify(Core::NotifyStarted);
+    EXPECT_FALSE(controller.CheckForStop()) << "the next run is not stopped";
+    EXPECT_EQ(observer.told, (std::vector<bool>{true, true, false, false}));
+    controller.UnregisterEventHandler(&observer);
+}
+
 TEST(ProgressControllerTest, ReportsFromSeveralWorkersReachTheViewInOrderOnTheInterfaceThread)
 {
     RecordingProgressBar view;

@@ -6,6 +6,8 @@
 
 #include <TirvaneUtil/UI/Sliders/ValidationSpinBox.h>
 #include <TirvaneUtil/UI/UndoWidget.h>
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 
 #include <TirvanePluginsInt/IObjectsConnectorID.h>
@@ -22,10 +24,12 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +213,47 @@ TEST_F(UndoWidgetKeysTest, UndoAndRedoKeysPressedWhileTheCoreIsBusyAreCarriedOut
     EXPECT_TRUE(Settled(true, true));
     QCoreApplication::processEvents();
     EXPECT_EQ(m_drawer->GetCurrentPosition(), position - 1) << "each key once";
+}
+
+// Ctrl+Z pressed while a tool's work renders a step takes back that step and no other: the window's queue
+// keeps the key with its status text and asks the work to stop; a work that stopped adds no step and the
+// press is done, one whose step landed anyway has it undone. Either way the steps before stay.
+TEST_F(UndoWidgetKeysTest, CtrlZDuringAToolsWorkTakesBackItsStepAndNoOther)
+{
+    for (const bool stops : {true, false}) {
+        SCOPED_TRACE(stops ? "the work stops" : "the work's step lands anyway");
+        m_drawer->ApplyEffectsSettings(Vibrance(stops ? 20 : 30), {});
+        ASSERT_TRUE(Settled(true, false));
+        const SP<DovizIded::IDovizIdedDrawer> drawer = m_drawer;
+        m_panel->SetUndoEngine(m_controller->GetUndoEngine(), drawer);
+        const int position = m_drawer->GetCurrentPosition();
+        ActionsAfterWork queue(m_window.get());
+        DocumentWork work;
+        std::atomic<bool> stopAsked{false};
+        std::atomic<bool> go{false};
+        work.Run(
+            [&] {
+                while (!go && !(stops && stopAsked))
+                    QThread::msleep(1);
+                if (!stopAsked || !stops)
+                    drawer->ApplyEffectsSettings(Vibrance(90), {});
+            },
+            [&](bool stop) {
+                if (stop)
+                    stopAsked = true;
+            });
+        ASSERT_TRUE(Settled(false, false));
+
+        m_view->setFocus();
+        QTest::keyClick(m_view, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(stopAsked) << "the work is asked to stop";
+        EXPECT_EQ(queue.ShownText(), QStringLiteral("The current work stops for the undo"));
+        go = true;
+        ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !work.IsBusy() && !queue.IsWaiting(); }));
+        EXPECT_TRUE(Settled(true, !stops));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_drawer->GetCurrentPosition(), position) << "the step before the work stays";
+    }
 }
 
 // The undo and redo keys reach the document wherever the focus is, a slider's number box after a value

@@ -5,6 +5,7 @@
 #include <TirvaneUI/UI/MoreButtonsWidget.h>
 #include <TirvaneUI/UI/ToolSelectorButton.h>
 
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
 #include <TirvaneUtil/Utils/StyleProvider.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
@@ -321,6 +322,24 @@ void ToolsSelectorWidget::PrepareToChangeTool(int id)
 {
     if (id == m_currentToolId)
         return;
+    // A tool clicked while a tool's work runs opens once it has ended: the next tool reads the document
+    // the work holds. The button of the tool shown stays checked meanwhile.
+    if (m_clickReason == 0 && !m_coreChange) {
+        if (ActionsAfterWork* queue = ActionsAfterWork::Current()) {
+            const QPointer<ToolsSelectorWidget> self(this);
+            if (queue->Keep(
+                    tr("The tool will open when the current work ends"),
+                    [self, id] {
+                        if (self)
+                            self->ClickButtonById(id, 0);
+                    },
+                    ActionsAfterWork::Work::Wait, ActionsAfterWork::TOOL_KEY)) {
+                if (QAbstractButton* current = m_group.button(m_currentToolId))
+                    current->setChecked(true);
+                return;
+            }
+        }
+    }
     RequestResponse response;
     response.toolId = id;
     response.reason = m_coreChange ? 3 : m_clickReason;

@@ -21,6 +21,7 @@
 #include <TirvaneUtil/UI/WorkspaceScaleWidget.h>
 #include <TirvaneUtil/UI/WorkspaceScene.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/Helpers.h>
@@ -333,7 +334,7 @@ void WorkspaceWidget::SetWorkspaceController(const std::weak_ptr<IWorkspaceContr
         m_ui->graphicsView->setScene(document->GetScene());
         m_ui->navigationFrame->SetState(WorkspaceScaleWidget::FitNoIncrease);
         FollowPictureSize(document->GetScene());
-        m_ui->undoWidget->SetUndoEngine(document->GetUndoEngine());
+        m_ui->undoWidget->SetUndoEngine(document->GetUndoEngine(), document->GetTirvaneDrawer());
         if (m_progress) {
             m_progress->SetWorkspaceController(controller);
             m_progress->OnSetProgressBarWidget(ProgressBarWidgetType::Dialog);
@@ -628,6 +629,18 @@ void WorkspaceWidget::OnCoreDrawerLock(bool locked)
 
 void WorkspaceWidget::ResetAllChangesButtonClicked()
 {
+    // During a tool's work the reset waits for it, and the work stops: its step would be reset too.
+    if (ActionsAfterWork* queue = ActionsAfterWork::Current()) {
+        const QPointer<WorkspaceWidget> self(this);
+        if (queue->Keep(
+                tr("All changes will be reset when the current work ends"),
+                [self] {
+                    if (self)
+                        self->ResetAllChangesButtonClicked();
+                },
+                ActionsAfterWork::Work::Stop, ActionsAfterWork::RESET_KEY))
+            return;
+    }
     if (m_coreBusy)
         return;
     emit setCoreDrawerLock(true);
@@ -655,6 +668,18 @@ void WorkspaceWidget::ResetAllChangesButtonClicked()
 
 void WorkspaceWidget::OnFileInfo()
 {
+    // The information read is that of the step the work makes.
+    if (ActionsAfterWork* queue = ActionsAfterWork::Current()) {
+        const QPointer<WorkspaceWidget> self(this);
+        if (queue->Keep(
+                tr("The file information will show when the current work ends"),
+                [self] {
+                    if (self)
+                        self->OnFileInfo();
+                },
+                ActionsAfterWork::Work::Wait, ActionsAfterWork::INFO_KEY))
+            return;
+    }
     std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     auto dialog = std::make_unique<FileInfo>(std::move(document), this,
                                              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

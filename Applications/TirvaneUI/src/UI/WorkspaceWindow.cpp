@@ -11,12 +11,12 @@
 #include <TirvaneUI/UI/Dialogs/SaveDialog.h>
 #include <TirvaneUI/UI/Dialogs/ShareDialog.h>
 #include <TirvaneUI/UI/FilmStrip/IBandVisibleController.h>
-#include <TirvaneUI/UI/SaveAfterWork.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
 
 #include <TirvaneUtil/UI/ExceptionUserDescription.h>
 #include <TirvaneUtil/UI/ProgressBar/ProgressBar.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/FileChoosers.h>
@@ -48,6 +48,7 @@
 #include <QtBridge/Dialogs/AlertBox.h>
 #include <QtBridge/Files/FileHelpers.h>
 #include <QtBridge/Strings/StringHelpers.h>
+#include <QtBridge/Threading/FunctorExecutionForwarder.h>
 
 #include <glog/logging.h>
 #include <boost/exception/diagnostic_information.hpp>
@@ -115,8 +116,8 @@ WorkspaceWindow::WorkspaceWindow(QWidget* parent, Qt::WindowFlags flags)
     connect(this, &WorkspaceWindow::saveFileAfter, this, &WorkspaceWindow::OnFileSaved);
 
     RegisterOnBus();
-    // A save asked for while a tool's work runs waits for its end.
-    m_saveAfterWork = new SaveAfterWork(this, [this](int type) { type == SaveAs ? OnSaveAs() : OnSave(); });
+    // What is asked for while a tool's work runs waits for its end, in the order asked.
+    m_afterWork = new ActionsAfterWork(this);
 
     m_copyPasteActions = new CopyPasteActions(this, this);
     WorkspaceWidget::SetWorkspaceWindow(this);
@@ -236,9 +237,9 @@ void WorkspaceWindow::SetWorkspaceController(const std::weak_ptr<IWorkspaceContr
     UnregisterCoreEventHandler();
     try {
         const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-        // A save kept for the work's end was asked for the document shown then.
-        if (document != previous && m_saveAfterWork)
-            m_saveAfterWork->Drop();
+        // What was kept for the work's end was asked for the document shown then.
+        if (document != previous && m_afterWork)
+            m_afterWork->Drop();
         WorkspaceWidget::SetPanelsEnabled(document != nullptr);
         if (!document) {
             m_unsavedChanges = false;
@@ -392,6 +393,11 @@ double WorkspaceWindow::PrintScale(double resolution)
 void WorkspaceWindow::OnPrintClicked()
 {
     emit uiControlUsed();
+    // The picture printed is the one the work makes.
+    if (m_afterWork->Keep(
+            tr("The photo will be printed when the current work ends"), [this] { OnPrintClicked(); },
+            ActionsAfterWork::Work::Wait, ActionsAfterWork::PRINT_KEY))
+        return;
     const WorkspaceWindowDetail::ArrowCursor cursor;
 
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
@@ -407,6 +413,10 @@ void WorkspaceWindow::OnPrintClicked()
 
 void WorkspaceWindow::OnShareFile()
 {
+    if (m_afterWork->Keep(
+            tr("The photo will be shared when the current work ends"), [this] { OnShareFile(); },
+            ActionsAfterWork::Work::Wait, ActionsAfterWork::SHARE_KEY))
+        return;
     ShareDialog dialog(GetWorkspaceController(true), this);
     dialog.Exec();
 }
@@ -510,12 +520,15 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
         document->WaitForSave();
         SetUnsavedChanges(document->HasChanged());
     }
+    // The news of a step just made (a tool's work that has just ended) is heard before the question.
+    Util::FunctorExecutionForwarder::RunQueuedCalls();
     // While a tool's work runs, the step it makes may not even be in the document yet, and the news of the
     // change comes after the work's end: a quit meanwhile must not lose the step without the question.
     // Otherwise the document has the last word: the news of an undo back to the saved step may still be on
     // its way, and an undo's own processing is no change to ask about. (The document is not asked while
     // the work runs: the answer would wait for the work's render.)
-    if (!m_saveAfterWork->IsWorkBusy() && !(m_unsavedChanges && document->HasChanged()))
+    const bool busy = m_afterWork->IsWorkBusy();
+    if (!busy && !(m_unsavedChanges && document->HasChanged()))
         return true;
 
     Util::AlertBox box(Util::AlertBox::Question, tr("Attention"),
@@ -530,6 +543,11 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
     }
     switch (answer) {
         case QMessageBox::Save:
+            // The work still runs: the save writes its step once it has ended, and the window stays.
+            if (busy || m_afterWork->IsWorkBusy()) {
+                OnSave();
+                return false;
+            }
             SaveImpl(Overwrite);
             return !m_unsavedChanges;
         case QMessageBox::Discard:
@@ -556,9 +574,11 @@ void WorkspaceWindow::OnDemoMode(bool activate)
         delete m_demoController.data();
         return;
     }
-    // The document goes aside as its session holds it: without the step a tool's work still renders, so
-    // the tour asks first then, as the next document would.
-    if (m_saveAfterWork->IsWorkBusy() && !DiscardUnsavedChanges())
+    // The document goes aside as its session holds it, once the step a tool's work renders is there or
+    // the work has stopped.
+    if (m_afterWork->Keep(
+            tr("The tutorial will start when the current work ends"), [this] { OnDemoMode(true); },
+            ActionsAfterWork::Work::Stop, ActionsAfterWork::TOUR_KEY))
         return;
 
     if (IBandVisibleController* band = BandVisibleController()) {
@@ -621,27 +641,42 @@ IBandVisibleController* WorkspaceWindow::BandVisibleController()
     return band;
 }
 
+bool WorkspaceWindow::IsWritingASave() const
+{
+    // The window answers while a save writes its file: Save or Save As pressed meanwhile is ignored.
+    const std::shared_ptr<IWorkspaceController> current = GetWorkspaceController(false);
+    if (!current || !current->IsSaving())
+        return false;
+    LOG(INFO) << "A save is being written: the new one is ignored";
+    return true;
+}
+
 void WorkspaceWindow::OnSave()
 {
-    if (!m_saveAfterWork->Keep(Overwrite))
+    if (IsWritingASave())
+        return;
+    // Each save asked for while a tool's work runs is written once the work has ended, in the order asked.
+    if (!m_afterWork->Keep(
+            ActionsAfterWork::SaveWaitingText(), [this] { SaveImpl(Overwrite); },
+            ActionsAfterWork::Work::Wait, Overwrite))
         SaveImpl(Overwrite);
 }
 
 void WorkspaceWindow::OnSaveAs()
 {
-    if (!m_saveAfterWork->Keep(SaveAs))
+    if (IsWritingASave())
+        return;
+    if (!m_afterWork->Keep(
+            ActionsAfterWork::SaveWaitingText(), [this] { SaveImpl(SaveAs); }, ActionsAfterWork::Work::Wait,
+            SaveAs))
         SaveImpl(SaveAs);
 }
 
 bool WorkspaceWindow::SaveImpl(SaveType type)
 {
     emit uiControlUsed();
-    // The window answers while a save writes its file: Save or Save As pressed meanwhile is ignored.
-    const std::shared_ptr<IWorkspaceController> current = GetWorkspaceController(false);
-    if (current && current->IsSaving()) {
-        LOG(INFO) << "A save is being written: the new one is ignored";
+    if (IsWritingASave())
         return false;
-    }
     const bool saved = (type == SaveAs ? BrowseToSaveFile() : SaveOverwrite()) == 0;
     // The save's question boxes may leave no window active (a display without a window manager gives
     // the focus back to none): the program's window takes the keyboard again, so that the shortcut

@@ -1,5 +1,6 @@
 #include <TirvaneUtil/UI/UndoWidget.h>
 
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
 #include <TirvaneUtil/Utils/Hotkey/ParseHotkeyActions.h>
 
 #include "UI/HeldUndoKeys.h"
@@ -14,12 +15,15 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include <glog/logging.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
 #include <utility>
 
 namespace Zelbor {
@@ -78,8 +82,8 @@ UndoWidget::UndoWidget(QWidget* parent, Qt::WindowFlags flags)
     ParseHotkeyActions({m_undoAction.data(), m_redoAction.data()});
     m_numberBoxKeys = new NumberBoxUndoKeys({m_undoAction, m_redoAction}, this);
     m_heldKeys = new HeldUndoKeys(
-        {m_undoAction, m_redoAction}, [this] { return m_held; },
-        [this](QAction* action) { m_keysWhileHeld.append(action); }, this);
+        {m_undoAction, m_redoAction}, [this] { return m_held; }, [this](QAction* action) { KeepKey(action); },
+        this);
     if (QCoreApplication::instance()) {
         QCoreApplication::instance()->installEventFilter(m_numberBoxKeys);
         QCoreApplication::instance()->installEventFilter(m_heldKeys);
@@ -118,12 +122,14 @@ QAbstractButton* UndoWidget::RedoButton() const
     return m_ui->redoButton;
 }
 
-void UndoWidget::SetUndoEngine(const SP<DovizIded::IDovizIdedUndoBase>& engine)
+void UndoWidget::SetUndoEngine(const SP<DovizIded::IDovizIdedUndoBase>& engine,
+                               const SP<DovizIded::IDovizIdedDrawer>& drawer)
 {
     // Keys pressed for the document before are not carried out on another.
     if (engine != m_engine)
         m_keysWhileHeld.clear();
     m_engine = engine;
+    m_drawer = engine ? drawer : nullptr;
     if (!m_engine) {
         // Nothing to undo or redo without a document.
         MenuHold::SetEnabled(m_undoAction.data(), false);
@@ -199,6 +205,11 @@ void UndoWidget::OnCoreDrawerLock(bool locked)
         return;
     m_held = locked;
     if (locked) {
+        // Asked before the work takes the document.
+        m_positionAtHold = m_drawer ? m_drawer->GetCurrentPosition() : -1;
+        m_settingsAtHold =
+            m_drawer ? std::make_unique<DovizIded::SettingsCore>(m_drawer->GetSettingsCore(-1)) : nullptr;
+        m_workTakenBack = false;
         MenuHold::SetEnabled(m_undoAction.data(), false);
         m_ui->undoButton->setEnabled(false);
         SetRedoEnabled(false);
@@ -227,6 +238,52 @@ void UndoWidget::CarryOutKeysWhileHeld()
         else if (action == m_redoAction)
             OnRedoButtonClicked();
     }
+}
+
+void UndoWidget::KeepKey(QAction* action)
+{
+    const bool undo = action == m_undoAction;
+    ActionsAfterWork* queue = ActionsAfterWork::Current();
+    bool stopAsked = false;
+    const QPointer<UndoWidget> self(this);
+    const SP<DovizIded::IDovizIdedUndoBase> engine = m_engine;
+    if (queue) {
+        // Whether the press asked the work to stop, known once it is kept; read after the work's end.
+        const auto takesBack = std::make_shared<bool>(false);
+        if (queue->Keep(
+                undo ? tr("The current work stops for the undo")
+                     : tr("Redo will be made when the current work ends"),
+                [self, undo, engine, takesBack] {
+                    if (self)
+                        self->CarryOutKept(undo, *takesBack, engine);
+                },
+                undo ? ActionsAfterWork::Work::Stop : ActionsAfterWork::Work::Wait, -1, &stopAsked)) {
+            *takesBack = undo && stopAsked;
+            return;
+        }
+    }
+    m_keysWhileHeld.append(action);
+}
+
+void UndoWidget::CarryOutKept(bool undo, bool takesBackWork, const SP<DovizIded::IDovizIdedUndoBase>& engine)
+{
+    // Asked for the document shown before.
+    if (engine != m_engine)
+        return;
+    if (!undo) {
+        OnRedoButtonClicked();
+        return;
+    }
+    if (takesBackWork && !m_workTakenBack) {
+        m_workTakenBack = true;
+        // The work stopped before its step landed: that was the undo asked for.
+        if (m_drawer && m_settingsAtHold && m_drawer->GetCurrentPosition() == m_positionAtHold &&
+            m_drawer->GetSettingsCore(-1) == *m_settingsAtHold) {
+            LOG(INFO) << "The undo pressed during the work took back its step: the work stopped";
+            return;
+        }
+    }
+    OnUndoButtonClicked();
 }
 
 void UndoWidget::SetWorkspaceWindow(IWorkspaceWindow* window)

@@ -12,6 +12,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -117,6 +118,13 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// The document works of the process, on the interface thread.
+std::vector<DocumentWork*>& AllDocumentWorks()
+{
+    static std::vector<DocumentWork*> works;
+    return works;
+}
+
 // Asks the running job to stop, once, when it brought a way to.
 void AskToStop(const DocumentWork::Stop& stop, bool& asked)
 {
@@ -149,6 +157,7 @@ void DocumentWork::StartWorkers()
 
 DocumentWork::DocumentWork(QObject* parent) : QObject(parent)
 {
+    AllDocumentWorks().push_back(this);
     Util::ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::CORE_DRAWER_LOCK, this,
                                             SIGNAL(setCoreDrawerLock(bool)), false);
     Util::ObjectsConnector::registerEmitter(TirvaneInt::IObjectsConnectorID::DOCUMENT_WORK_BUSY, this,
@@ -157,6 +166,8 @@ DocumentWork::DocumentWork(QObject* parent) : QObject(parent)
 
 DocumentWork::~DocumentWork()
 {
+    std::vector<DocumentWork*>& works = AllDocumentWorks();
+    works.erase(std::remove(works.begin(), works.end(), this), works.end());
     m_waiting = nullptr;
     m_waitingStop = nullptr;
     if (m_running)
@@ -214,6 +225,26 @@ void DocumentWork::Abandon()
     if (m_running)
         AskToStop(m_runningStop, m_stopAsked);
     Finish();
+}
+
+bool DocumentWork::IsAnyBusy()
+{
+    const std::vector<DocumentWork*>& works = AllDocumentWorks();
+    return std::any_of(works.begin(), works.end(), [](const DocumentWork* work) { return work->m_busy; });
+}
+
+bool DocumentWork::StopAll()
+{
+    bool asked = false;
+    for (DocumentWork* work : AllDocumentWorks()) {
+        if (!work->m_running)
+            continue;
+        work->m_waiting = nullptr;
+        work->m_waitingStop = nullptr;
+        AskToStop(work->m_runningStop, work->m_stopAsked);
+        asked = asked || work->m_stopAsked;
+    }
+    return asked;
 }
 
 void DocumentWork::TakeBackStop()

@@ -1,5 +1,6 @@
 #include <TirvaneUtil/Workspace/WorkspaceControllerHelper.h>
 
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/EmbeddedFonts.h>
@@ -305,6 +306,19 @@ void WorkspaceControllerHelper::AddFileToOpen(const QString& path)
     }
     if (!m_initialized)
         return;
+    // While a tool's work runs on the document shown, the photo asked for opens once the work has ended
+    // (its question about the changes asked then, once); the work stops unless a save waits for it.
+    if (ActionsAfterWork* queue = ActionsAfterWork::Current()) {
+        const QPointer<WorkspaceControllerHelper> self(this);
+        if (queue->Keep(
+                tr("The photo will open when the current work ends"),
+                [self, path] {
+                    if (self)
+                        self->AddFileToOpen(path);
+                },
+                ActionsAfterWork::Work::Stop, ActionsAfterWork::OPEN_KEY))
+            return;
+    }
     // The next file of a film strip's step whose file failed to open: the user answered the question
     // about the open document's changes for that step, and the failed open left the document as it was.
     const auto* fallBack = qobject_cast<const AfterErrorOpenController*>(sender());

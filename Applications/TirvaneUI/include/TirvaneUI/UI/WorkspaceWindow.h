@@ -31,7 +31,7 @@ namespace Tirvane {
 class CopyPasteActions;
 class DemoModeController;
 class IBandVisibleController;
-class SaveAfterWork;
+class ActionsAfterWork;
 
 // The application's document window: the workspace widget with the menu-action registry, the binding to
 // each new document, the unsaved-changes state and the open, save, compare, share, print, demo and
@@ -142,10 +142,12 @@ private:
     std::string RememberError(const Exception& error);
     // Runs a save of the document; one that throws counts as failed by the core.
     int GuardedSave(const std::function<int()>& save);
+    // Whether the document's file is being written (a save asked for meanwhile is ignored).
+    bool IsWritingASave() const;
 
     bool m_unsavedChanges = false;
-    // Saves asked for while a tool's work renders, run once the work has ended (owned as a child).
-    SaveAfterWork* m_saveAfterWork = nullptr;
+    // What is asked for while a tool's work renders, carried out once the work has ended (a child).
+    ActionsAfterWork* m_afterWork = nullptr;
     // The document the window listens to for errors, and the enabled state of the menu actions that
     // the comparison switched off.
     std::weak_ptr<IWorkspaceController> m_coreEventDocument;

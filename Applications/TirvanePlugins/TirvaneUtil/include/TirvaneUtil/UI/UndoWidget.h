@@ -5,7 +5,9 @@
 
 #include <TirvanePluginsInt/IWorkspaceWindowUser.h>
 
+#include <EditCore/Drawer/IDovizIdedDrawer.h>
 #include <EditCore/History/IDovizIdedUndoBase.h>
+#include <EditCore/Packages/SettingsCore.h>
 
 #include <BaseRuntime/RefCount/SP.h>
 
@@ -50,8 +52,11 @@ public:
     explicit UndoWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~UndoWidget() override;
 
-    // A null engine (no document) disables both controls.
-    void SetUndoEngine(const SP<DovizIded::IDovizIdedUndoBase>& engine);
+    // A null engine (no document) disables both controls. The document's drawer tells where the document
+    // stands in its history (an undo asked for while a render runs takes back the render's step, and only
+    // that).
+    void SetUndoEngine(const SP<DovizIded::IDovizIdedUndoBase>& engine,
+                       const SP<DovizIded::IDovizIdedDrawer>& drawer = nullptr);
     void UpdateState();
     void UpdateStateUndo();
     void UpdateStateRedo();
@@ -73,7 +78,10 @@ public slots:
     void OnRedoDisable(bool isDisable = true);
     // While the editing core is busy for another (CORE_DRAWER_LOCK), undo and redo are held: an undo
     // would wait for the work to end with the window frozen. Their keys pressed meanwhile are carried out,
-    // in order, when the work ends; clicks on the held buttons do nothing.
+    // in order, when the work ends; clicks on the held buttons do nothing. During a tool's work the keys
+    // join the window's actions kept for the work's end (ActionsAfterWork): an undo then takes back the
+    // step the work makes, asking it to stop; when it stopped before its step landed, the press is done
+    // and no earlier step is undone.
     void OnCoreDrawerLock(bool locked);
 
 protected:
@@ -88,6 +96,10 @@ private:
     QAction* CreateAction(QAbstractButton* button, const QString& hotkeyTag, const QString& name);
     void SetRedoEnabled(bool enabled);
     void CarryOutKeysWhileHeld();
+    // A key of undo or redo pressed while held.
+    void KeepKey(QAction* action);
+    // Carries out an undo or redo kept for the end of a tool's work, on the engine it was asked for.
+    void CarryOutKept(bool undo, bool takesBackWork, const SP<DovizIded::IDovizIdedUndoBase>& engine);
     void retranslate();
 
     std::unique_ptr<Ui_UndoWidget> m_ui;
@@ -100,6 +112,13 @@ private:
     // Keeps the undo and redo keys pressed while held, for the end of the work.
     QPointer<QObject> m_heldKeys;
     QList<QPointer<QAction>> m_keysWhileHeld;
+    SP<DovizIded::IDovizIdedDrawer> m_drawer;
+    // Where the document stood when the hold began (its place in the history and the settings of its
+    // step, which a preset replacing the step of another changes in place), and whether an undo kept
+    // during it has taken back the work's step already.
+    int m_positionAtHold = -1;
+    std::unique_ptr<DovizIded::SettingsCore> m_settingsAtHold;
+    bool m_workTakenBack = false;
 };
 
 }  // namespace Tirvane

@@ -67,6 +67,14 @@ public:
     // the window does not wait for the rest of a long render.
     void Abandon();
 
+    // Whether any document work of the process runs.
+    static bool IsAnyBusy();
+    // For an action that makes the running work pointless (an undo of the step it makes, another
+    // document, quit): every running job that brought a way to stop is asked to stop, and the jobs waiting
+    // after them are dropped. Nothing is waited for; the work ends as it hears the request. True when a job
+    // was asked to stop (now or before).
+    static bool StopAll();
+
 signals:
     void busyChanged(bool busy);
     // After each job, once its thread has ended; after the last, with the work no longer busy.

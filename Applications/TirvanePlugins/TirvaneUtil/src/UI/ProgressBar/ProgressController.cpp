@@ -34,13 +34,16 @@ int ProgressController::Percent(long long progress, long long maximum)
 
 void ProgressController::Notify(Core::NotifyEvent event)
 {
-    m_stop.exchange(false);
-    TellObservers(false);
     m_progress.store(0);
     if (event == Core::NotifyStarted) {
+        // A stop asked for before the run announced itself (in the moments the work takes to begin it)
+        // stands: the run is no longer wanted. A run's end withdraws it.
+        TellObservers(m_stop.load());
         CheckForExec(Started);
         return;
     }
+    m_stop.exchange(false);
+    TellObservers(false);
     SendOnFinished(event);
     m_showFlags.fetch_and(~static_cast<int>(Started));
 }

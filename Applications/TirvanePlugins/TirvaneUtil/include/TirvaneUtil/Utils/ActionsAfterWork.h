@@ -1,0 +1,97 @@
+#pragma once
+
+#include <TirvaneUtil/TirvaneUtilExport.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <functional>
+
+class QWidget;
+
+namespace Zelbor {
+namespace Tirvane {
+
+// The actions the user asks for while a tool's long work runs on the document (DOCUMENT_WORK_BUSY): a
+// save, an undo, a tool change, another photo, quit. Carried out at once they would read the document the
+// work holds and freeze the window until it ends; they are kept here instead, in the order asked, and
+// carried out one after the other once the work has ended, each once. While an action waits the status
+// bar of the window says what waits. An action that makes the work pointless (an undo, another document,
+// quit) asks the running work to stop first, unless an action kept before it waits for the work's result
+// (a save asked before a quit writes the step the work makes).
+//
+// The editing window makes one; the controls that are not its own find it through Current().
+class TIRVANEUTIL_EXPORT ActionsAfterWork : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Whether the action waits for the work's result or makes the work pointless.
+    enum class Work
+    {
+        Wait,
+        Stop,
+    };
+
+    explicit ActionsAfterWork(QWidget* window);
+    ~ActionsAfterWork() override;
+
+    // The queue of the editing window; null while there is none.
+    static ActionsAfterWork* Current();
+
+    // Keeps an action for the work's end, after those kept before, with the text the status bar shows
+    // while it waits; true when it did, false when no work runs (the caller acts at once). An action kept
+    // with a key that one still waiting has takes its place (a second Ctrl+S during the same work is one
+    // save; of two photos asked for, the latest opens).
+    // `stopAsked`, when given, tells whether the running work was asked to stop for this action.
+    bool Keep(const QString& text, std::function<void()> action, Work work = Work::Wait, int key = -1,
+              bool* stopAsked = nullptr);
+    // Forgets the kept actions and their text: the window shows another document, which they were not
+    // asked for.
+    void Drop();
+    // Whether a tool's work runs.
+    bool IsWorkBusy() const;
+    // Whether an action waits for the work.
+    bool IsWaiting() const { return !m_kept.empty(); }
+    // The texts the status bar shows, in the order the actions were kept, in a label of this object name.
+    QString ShownText() const;
+    static const QString WAITING_LABEL;
+    // The keys of the actions kept once however often asked: the saves use their own (0 and 1).
+    static constexpr int QUIT_KEY = 100;
+    static constexpr int OPEN_KEY = 101;
+    static constexpr int TOUR_KEY = 102;
+    static constexpr int TOOL_KEY = 103;
+    static constexpr int RESET_KEY = 104;
+    static constexpr int PRINT_KEY = 105;
+    static constexpr int SHARE_KEY = 106;
+    static constexpr int INFO_KEY = 107;
+    // The text of a save kept for the work's end.
+    static QString SaveWaitingText();
+
+public slots:
+    void OnDocumentWorkBusy(bool busy);
+
+private:
+    struct Kept
+    {
+        QString text;
+        std::function<void()> action;
+        Work work = Work::Wait;
+        int key = -1;
+    };
+
+    void CarryOut();
+    void ShowWaiting();
+
+    QPointer<QWidget> m_window;
+    bool m_busy = false;
+    // Set while kept actions are carried out: the end of work one of them starts and ends is not another
+    // turn.
+    bool m_carryingOut = false;
+    std::deque<Kept> m_kept;
+};
+
+}  // namespace Tirvane
+}  // namespace Zelbor
