@@ -178,22 +178,43 @@ TEST_F(ActionsAfterWorkTest, KeptActionsWaitForAnOpenDialogAndWhatTheyAskForGoes
 }
 
 // Another document shown drops what was kept for the one before; shown by a kept action itself (another
-// photo from the strip), what was asked after it still runs.
+// photo from the strip), what was asked after it still runs, also when the photo shows once it has been
+// read, after its action returned under the busy cursor.
 TEST_F(ActionsAfterWorkTest, AnotherDocumentDropsTheKeptActionsUnlessAKeptActionShowedIt)
 {
-    std::vector<std::string> done;
-    StartJob();
-    m_queue->Keep(QStringLiteral("save"), [&] { done.push_back("save"); });
-    m_queue->Drop();
-    EXPECT_FALSE(m_queue->IsWaiting());
-    m_queue->Keep(QStringLiteral("photo"), [&] {
-        done.push_back("photo");
+    for (const bool read : {false, true}) {
+        SCOPED_TRACE(read ? "shown after its read" : "shown at once");
+        m_released = false;
+        m_stopped = false;
+        std::vector<std::string> done;
+        StartJob();
+        m_queue->Keep(QStringLiteral("save"), [&] { done.push_back("save"); });
         m_queue->Drop();
-    });
-    m_queue->Keep(QStringLiteral("quit"), [&] { done.push_back("quit"); });
-    Release();
-    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return done.size() == 2; }));
-    EXPECT_EQ(done, (std::vector<std::string>{"photo", "quit"}));
+        EXPECT_FALSE(m_queue->IsWaiting());
+        m_queue->Keep(
+            QStringLiteral("photo"),
+            [&] {
+                done.push_back("photo");
+                if (!read) {
+                    m_queue->Drop();
+                    return;
+                }
+                QApplication::setOverrideCursor(Qt::BusyCursor);
+                QTimer::singleShot(100, m_editing, [&] {
+                    QApplication::restoreOverrideCursor();
+                    done.push_back("shown");
+                    m_queue->Drop();
+                });
+            },
+            Work::Stop, ActionsAfterWork::OPEN_KEY);
+        m_queue->Keep(QStringLiteral("quit"), [&] { done.push_back("quit"); }, Work::Stop,
+                      ActionsAfterWork::QUIT_KEY);
+        Release();
+        ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !done.empty() && done.back() == "quit"; }));
+        EXPECT_EQ(done, read ? (std::vector<std::string>{"photo", "shown", "quit"})
+                             : (std::vector<std::string>{"photo", "quit"}));
+        m_work.Finish();
+    }
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ bool ActionsAfterWork::Keep(const QString& text, std::function<void()> action, W
     const auto again = key < 0 ? m_kept.end()
                                : std::find_if(m_kept.begin(), m_kept.end(),
                                               [key](const Kept& kept) { return kept.key == key; });
-    LOG(INFO) << "Kept for the end of the current work: " << text.toStdString();
+    LOG(INFO) << "Kept for the end of the current work: " << text.toStdString() << " (key " << key << ")";
     if (again != m_kept.end()) {
         // Asked again: the latest request, in the place of the first.
         again->text = text;
@@ -111,9 +111,14 @@ bool ActionsAfterWork::Keep(const QString& text, std::function<void()> action, W
 
 void ActionsAfterWork::Drop()
 {
-    // Shown by a kept action itself (another photo): what was asked after it is for that document.
+    // Shown by a kept action itself (another photo): what was asked after it is for that document. A large
+    // photo is shown once it has been read, after its action has returned.
     if (m_kept.empty() || m_carryingOut)
         return;
+    if (m_openUnderWay) {
+        m_openUnderWay = false;
+        return;
+    }
     LOG(INFO) << "The actions kept for the work's end are dropped: another document is shown";
     m_kept.clear();
     ShowWaiting();
@@ -149,6 +154,8 @@ void ActionsAfterWork::CarryOut()
         Kept kept = std::move(m_kept.front());
         m_kept.pop_front();
         ShowWaiting();
+        if (kept.key == OPEN_KEY)
+            m_openUnderWay = true;
         try {
             kept.action();
         } catch (...) {
@@ -157,6 +164,8 @@ void ActionsAfterWork::CarryOut()
         }
     }
     m_carryingOut = false;
+    if (m_kept.empty())
+        m_openUnderWay = false;
     ShowWaiting();
     if (!m_kept.empty() && !m_busy)
         QTimer::singleShot(MODAL_RETRY_MS, this, [this] { CarryOut(); });

@@ -90,6 +90,9 @@ private:
     // Set while kept actions are carried out: the end of work one of them starts and ends is not another
     // turn.
     bool m_carryingOut = false;
+    // Set once a kept open has run while actions wait after it: the document it shows, once read, is the
+    // one they were asked for.
+    bool m_openUnderWay = false;
     std::deque<Kept> m_kept;
 };
 
