@@ -303,6 +303,8 @@ void MainWindow::RegisterOnBus()
                                        SLOT(OnThrow(const DovizIded::ICoreEventHandler::ThrowEvent&)), false);
     ObjectsConnector::registerReceiver(Channel::SAVE_FILE, m_ui->actionSave_as, SLOT(trigger()), false);
     ObjectsConnector::registerReceiver(Channel::ENABLE_MENU, this, SLOT(OnWindowEnabled(bool)), false);
+    ObjectsConnector::registerReceiver(Channel::DOCUMENT_WORK_BUSY, this, SLOT(OnDocumentWorkBusy(bool)),
+                                       false);
     ObjectsConnector::registerReceiver(Channel::ADD_HELP_ACTION, this, SLOT(OnAddHelpAction(QAction*)),
                                        false);
     ObjectsConnector::registerReceiver(Channel::REMOVE_HELP_ACTION, this, SLOT(OnRemoveHelpAction(QAction*)),
@@ -701,6 +703,13 @@ void MainWindow::OnUnsavedChanges(bool changed)
     }
     const QFileInfo file(document->GetFileName());
     SetActionEnabled(m_ui->actionSave, file.isWritable() || !file.exists());
+}
+
+void MainWindow::OnDocumentWorkBusy(bool busy)
+{
+    // A tool's work makes a step the window hears of only once it has ended: Save answers meanwhile (the
+    // save is written after the work), also on a photo without changes before it.
+    OnUnsavedChanges(busy || m_ui->workspaceWindow->HasUnsavedChanges());
 }
 
 void MainWindow::OnRestoreLastSession()

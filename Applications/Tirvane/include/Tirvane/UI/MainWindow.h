@@ -114,6 +114,7 @@ public slots:
     void OnLocaleChangeRequest(QString locale);
     void OnRecentProjectsChanged();
     void OnFileInfoEnabled(bool enabled);
+    void OnDocumentWorkBusy(bool busy);
 
 protected:
     bool event(QEvent* event) override;
