@@ -574,11 +574,11 @@ void WorkspaceWindow::OnDemoMode(bool activate)
         delete m_demoController.data();
         return;
     }
-    // The document goes aside as its session holds it, once the step a tool's work renders is there or
-    // the work has stopped.
+    // The document goes aside as its session holds it, once the step a tool's work renders is there: the
+    // tour gives it back with that step.
     if (m_afterWork->Keep(
             tr("The tutorial will start when the current work ends"), [this] { OnDemoMode(true); },
-            ActionsAfterWork::Work::Stop, ActionsAfterWork::TOUR_KEY))
+            ActionsAfterWork::Work::Wait, ActionsAfterWork::TOUR_KEY))
         return;
 
     if (IBandVisibleController* band = BandVisibleController()) {
