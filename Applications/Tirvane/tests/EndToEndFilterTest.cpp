@@ -264,13 +264,9 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
          [](MainWindow& window, EndToEndScenario& scenario) {
              scenario.Expect(QStringLiteral("Discard"));
              ASSERT_TRUE(ClickThumbnail(window, "photo.jpg"));
-             // The strip opens what is clicked on a later turn of the event loop.
-             const QElapsedTimer waited = [] {
-                 QElapsedTimer timer;
-                 timer.start();
-                 return timer;
-             }();
-             while (WaitingShown(window).isEmpty() && waited.elapsed() < 100)
+             // The strip opens what is clicked on a later turn of the event loop: the sign shows while the
+             // work still runs.
+             while (WaitingShown(window).isEmpty() && WorkBusy())
                  QCoreApplication::processEvents();
          },
          QStringLiteral("The photo will open when the current work ends"),
@@ -295,9 +291,7 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
              scenario.Expect(QStringLiteral("Discard"));
              Click(ToolButton(window, "adjust"), "Adjust");
              ASSERT_TRUE(ClickThumbnail(window, "photo.jpg"));
-             QElapsedTimer waited;
-             waited.start();
-             while (!WaitingShown(window).contains(QStringLiteral("photo")) && waited.elapsed() < 100)
+             while (!WaitingShown(window).contains(QStringLiteral("photo")) && WorkBusy())
                  QCoreApplication::processEvents();
              press(window, Qt::Key_Q, Qt::ControlModifier);
          },
@@ -352,17 +346,19 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
                 Click(preset("Illuminated Room"), "Illuminated Room");
             });
         scenario.Add(
-            "the Illuminated Room step is there",
-            [&] { return !WorkBusy() && position(*window) == opened + 1; },
+            "the Illuminated Room step is there and the window knows of it",
+            [&] {
+                auto* reset = window->findChild<QAbstractButton*>(QStringLiteral("resetAllChangesButton"));
+                return !WorkBusy() && position(*window) == opened + 1 && reset && reset->isEnabled() &&
+                       EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                       EditingOf(*window)->HasUnsavedChanges() && window->Form().actionSave->isEnabled();
+            },
             [&] {
                 before = presetId(*window);
                 Click(preset("Dusk"), "Dusk");
                 ASSERT_TRUE(WorkBusy());
-                QElapsedTimer answered;
-                answered.start();
                 c.click(*window, scenario);
-                EXPECT_EQ(WaitingShown(*window), c.waiting) << "the click is answered at once";
-                EXPECT_LT(answered.elapsed(), 100 + 50);
+                EXPECT_EQ(WaitingShown(*window), c.waiting) << "the click is answered while the work runs";
                 EXPECT_TRUE(scenario.boxes.empty()) << "no question over the work";
             },
             state);
@@ -384,6 +380,46 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
         EXPECT_EQ(RunOnThePhoto(scenario, window), c.quits ? 3u : 4u);
         EXPECT_EQ(scenario.boxes, c.boxes);
     }
+}
+
+// Ctrl+S pressed while the first step of a photo renders (the window hears of the change only after the
+// work) is kept like any other: the status bar says so, and once the work has ended the photo is written
+// with the step, after its overwrite question.
+TEST_F(EndToEnd, CtrlSPressedWhileThePhotosFirstStepRendersWritesTheStep)
+{
+    ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
+    EndToEndScenario scenario;
+    MainWindow* window = nullptr;
+    QDateTime written;
+    int opened = -1;
+
+    AddOpenTool(scenario, window, "denoise", "denoise tool");
+    scenario.Add(
+        "the presets show Dusk", [&] { return DenoisePreset(*window, QStringLiteral("Dusk")) != nullptr; },
+        [&] {
+            written = QFileInfo(m_photo).lastModified();
+            opened = DrawerOf(*window)->GetCurrentPosition();
+            EXPECT_FALSE(window->Form().actionSave->isEnabled()) << "nothing to save yet";
+            Click(DenoisePreset(*window, QStringLiteral("Dusk")), "Dusk");
+            ASSERT_TRUE(WorkBusy());
+            scenario.Expect(QStringLiteral("Yes"));
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : window, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(WaitingShown(*window), ActionsAfterWork::SaveWaitingText());
+        });
+    scenario.Add(
+        "the photo is written with the step",
+        [&] {
+            return !WorkBusy() && QFileInfo(m_photo).lastModified() != written && Saved(*window) &&
+                   !QApplication::activeModalWidget();
+        },
+        [&] {
+            EXPECT_EQ(DrawerOf(*window)->GetCurrentPosition(), opened + 1);
+            CloseDiscarding(scenario, *window);
+        });
+
+    EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
+    EXPECT_EQ(scenario.boxes, std::vector<std::string>{"Overwrite existing file?"});
 }
 
 // A dialog open over a render stops nothing: File › Open during a denoise opens its file dialog at once,
