@@ -55,6 +55,53 @@ bool ViewShowsThePhotoAsOpened(const WorkspaceView& view)
     return true;
 }
 
+// Whether the view's grid samples show the document's current picture at the same places; a document with
+// shapes over its picture (drawn by the view) and see-through places are not compared.
+bool ViewShowsTheDocument(MainWindow& window, const std::vector<QColor>& shown)
+{
+    const SP<DovizIded::IDovizIdedDrawer> drawer = DrawerOf(window);
+    if (!drawer)
+        return false;
+    if (drawer->GetShapeCount(DovizIded::ShapeTypeMask::ALL & ~DovizIded::ShapeTypeLasso) != 0)
+        return true;
+    const QImage current = Util::ImageUtils::FrameToImage(drawer->GetCurrentFrame());
+    if (current.isNull() || shown.size() != 16)
+        return false;
+    // The picture's mean around each place, as the view scales it down; far enough apart to tell a blank
+    // canvas from the picture, near enough for a textured filter.
+    constexpr int tolerance = 48;
+    const int radius = std::max(1, current.width() / 100);
+    size_t sample = 0;
+    for (const double y : {0.125, 0.375, 0.625, 0.875}) {
+        for (const double x : {0.125, 0.375, 0.625, 0.875}) {
+            const int cx = int(x * (current.width() - 1));
+            const int cy = int(y * (current.height() - 1));
+            long sum[4] = {0, 0, 0, 0};
+            long count = 0;
+            for (int py = std::max(0, cy - radius); py <= std::min(current.height() - 1, cy + radius); ++py) {
+                for (int px = std::max(0, cx - radius); px <= std::min(current.width() - 1, cx + radius);
+                     ++px) {
+                    const QRgb rgb = current.pixel(px, py);
+                    sum[0] += qRed(rgb);
+                    sum[1] += qGreen(rgb);
+                    sum[2] += qBlue(rgb);
+                    sum[3] += qAlpha(rgb);
+                    ++count;
+                }
+            }
+            const QColor& seen = shown[sample++];
+            // Where the picture is see-through the view shows its backdrop.
+            if (sum[3] / count < 250)
+                continue;
+            if (!seen.isValid() || std::abs(seen.red() - int(sum[0] / count)) > tolerance ||
+                std::abs(seen.green() - int(sum[1] / count)) > tolerance ||
+                std::abs(seen.blue() - int(sum[2] / count)) > tolerance)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool SameSamples(const std::vector<QColor>& seen, const std::vector<QColor>& expected)
 {
     if (seen.size() != expected.size())
@@ -598,7 +645,9 @@ void UndoOnceAfterTheApply(const OneUndoCase& one, const QString& exportName,
     scenario.Add(
         "applied",
         [&] {
-            return one.applied(*window) && EditEnabled(*window, QStringLiteral("Undo changes")) && settled();
+            // The view settled on the result (a large result may show a blank canvas for a while first).
+            return one.applied(*window) && EditEnabled(*window, QStringLiteral("Undo changes")) && settled() &&
+                   ViewShowsTheDocument(*window, settled.last);
         },
         [&] {
             appliedAt = drawer()->GetCurrentPosition();
