@@ -354,16 +354,7 @@ TEST_F(EndToEnd, AClearedSelectionNeitherLimitsNorAddsToTheNextAdjustment)
                     for (const QPointF at : {QPointF(0.5, 0.5), QPointF(0.1, 0.1), QPointF(0.9, 0.15)}) {
                         const QColor seen = shot.At(at.x(), at.y());
                         const QPoint centre(static_cast<int>(at.x() * SIDE), static_cast<int>(at.y() * SIDE));
-                        int sum[3] = {0, 0, 0};
-                        for (int y = centre.y() - 4; y <= centre.y() + 4; ++y) {
-                            for (int x = centre.x() - 4; x <= centre.x() + 4; ++x) {
-                                const QRgb pixel = current.pixel(x, y);
-                                sum[0] += qRed(pixel);
-                                sum[1] += qGreen(pixel);
-                                sum[2] += qBlue(pixel);
-                            }
-                        }
-                        const QColor mean(sum[0] / 81, sum[1] / 81, sum[2] / 81);
+                        const QColor mean = MeanAround(current, centre, 4);
                         EXPECT_LE(SelectionEdge::Change(seen.rgb(), mean.rgb()), 16)
                             << at.x() << ", " << at.y() << ": " << Describe(seen) << " for "
                             << Describe(mean);

@@ -17,13 +17,16 @@ struct OneUndoCase
     std::function<std::string()> prepare;
 };
 
-// The view sampled on a grid of the photo (fractions of its width and height).
+// The places of the grid the view is sampled on, in fractions of the photo's width and height.
+constexpr double GRID[] = {0.125, 0.375, 0.625, 0.875};
+
+// The view sampled on the grid, row by row.
 std::vector<QColor> ViewGrid(const WorkspaceView& view)
 {
     const ViewShot shot(view);
     std::vector<QColor> samples;
-    for (const double y : {0.125, 0.375, 0.625, 0.875})
-        for (const double x : {0.125, 0.375, 0.625, 0.875})
+    for (const double y : GRID)
+        for (const double x : GRID)
             samples.push_back(shot.At(x, y));
     return samples;
 }
@@ -72,30 +75,17 @@ bool ViewShowsTheDocument(MainWindow& window, const std::vector<QColor>& shown)
     constexpr int tolerance = 48;
     const int radius = std::max(1, current.width() / 100);
     size_t sample = 0;
-    for (const double y : {0.125, 0.375, 0.625, 0.875}) {
-        for (const double x : {0.125, 0.375, 0.625, 0.875}) {
-            const int cx = int(x * (current.width() - 1));
-            const int cy = int(y * (current.height() - 1));
-            long sum[4] = {0, 0, 0, 0};
-            long count = 0;
-            for (int py = std::max(0, cy - radius); py <= std::min(current.height() - 1, cy + radius); ++py) {
-                for (int px = std::max(0, cx - radius); px <= std::min(current.width() - 1, cx + radius);
-                     ++px) {
-                    const QRgb rgb = current.pixel(px, py);
-                    sum[0] += qRed(rgb);
-                    sum[1] += qGreen(rgb);
-                    sum[2] += qBlue(rgb);
-                    sum[3] += qAlpha(rgb);
-                    ++count;
-                }
-            }
+    for (const double y : GRID) {
+        for (const double x : GRID) {
+            const QColor mean = MeanAround(
+                current, QPoint(int(x * (current.width() - 1)), int(y * (current.height() - 1))), radius);
             const QColor& seen = shown[sample++];
             // Where the picture is see-through the view shows its backdrop.
-            if (sum[3] / count < 250)
+            if (mean.alpha() < 250)
                 continue;
-            if (!seen.isValid() || std::abs(seen.red() - int(sum[0] / count)) > tolerance ||
-                std::abs(seen.green() - int(sum[1] / count)) > tolerance ||
-                std::abs(seen.blue() - int(sum[2] / count)) > tolerance)
+            if (!seen.isValid() || std::abs(seen.red() - mean.red()) > tolerance ||
+                std::abs(seen.green() - mean.green()) > tolerance ||
+                std::abs(seen.blue() - mean.blue()) > tolerance)
                 return false;
         }
     }
@@ -646,8 +636,8 @@ void UndoOnceAfterTheApply(const OneUndoCase& one, const QString& exportName,
         "applied",
         [&] {
             // The view settled on the result (a large result may show a blank canvas for a while first).
-            return one.applied(*window) && EditEnabled(*window, QStringLiteral("Undo changes")) && settled() &&
-                   ViewShowsTheDocument(*window, settled.last);
+            return one.applied(*window) && EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                   settled() && ViewShowsTheDocument(*window, settled.last);
         },
         [&] {
             appliedAt = drawer()->GetCurrentPosition();

@@ -154,6 +154,29 @@ inline bool NearColour(const QColor& seen, const QColor& expected)
            std::abs(seen.blue() - expected.blue()) <= COLOUR_TOLERANCE;
 }
 
+// The picture's mean colour, alpha too, over the square of the radius round a point (clipped to the
+// picture).
+inline QColor MeanAround(const QImage& image, const QPoint& centre, int radius)
+{
+    long sum[4] = {0, 0, 0, 0};
+    long count = 0;
+    for (int y = std::max(0, centre.y() - radius); y <= std::min(image.height() - 1, centre.y() + radius);
+         ++y) {
+        for (int x = std::max(0, centre.x() - radius); x <= std::min(image.width() - 1, centre.x() + radius);
+             ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            sum[0] += qRed(pixel);
+            sum[1] += qGreen(pixel);
+            sum[2] += qBlue(pixel);
+            sum[3] += qAlpha(pixel);
+            ++count;
+        }
+    }
+    if (count == 0)
+        return QColor();
+    return QColor(int(sum[0] / count), int(sum[1] / count), int(sum[2] / count), int(sum[3] / count));
+}
+
 inline bool Grey(const QColor& colour)
 {
     return std::max({colour.red(), colour.green(), colour.blue()}) -
