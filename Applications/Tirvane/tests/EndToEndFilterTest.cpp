@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QStatusBar>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -164,12 +163,11 @@ TEST_F(EndToEnd, DenoisesWithAPresetUndoesRedoesAndSaves)
     EXPECT_EQ(RunOnThePhoto(scenario, window), 6u);
 }
 
-// What the status bar of the window says waits for the current work; empty when nothing does.
+// What the line over the canvas says waits for the current work; empty when nothing does.
 QString WaitingShown(MainWindow& window)
 {
-    QStatusBar* bar = window.findChild<QStatusBar*>();
-    auto* text = bar ? bar->findChild<QLabel*>(ActionsAfterWork::WAITING_LABEL) : nullptr;
-    return text && text->isVisible() && bar->isVisible() ? text->text() : QString();
+    auto* text = window.findChild<QLabel*>(ActionsAfterWork::WAITING_LABEL);
+    return text && text->isVisible() ? text->text() : QString();
 }
 
 bool WorkBusy()
@@ -195,12 +193,14 @@ struct ClickDuringARender
     bool quits = false;
 };
 
-// Each click made while a denoise renders is answered at once, the status bar saying what waits (or the
-// render is asked to stop where the click makes it pointless), and is carried out once, as asked, when the
-// work has ended: an undo takes back the render's step and no other, a tool click opens its tool, another
-// photo asks its question once and shows that photo, quit asks once and quits, Export and Ctrl+S both write
-// their files in the order asked, Reset All takes the photo back as opened. (A preset clicked over the
-// step of another replaces that step.)
+// Each click made while a denoise renders is answered at once, the line over the canvas saying what will
+// happen: the render stops where the click makes it pointless and nothing asked before waits for its step,
+// otherwise the click waits; a redo, whose history the render's step ends, is refused. Each is carried out
+// once, as the line said, when the work has ended: an undo takes back the render's step and no other, a
+// tool click opens its tool, another photo asks its question once and shows that photo, quit asks once and
+// quits (after a save asked before it writes the step), Export and Ctrl+S both write their files in the
+// order asked, Reset All takes the photo back as opened. (A preset clicked over the step of another
+// replaces that step.)
 TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAfterIt)
 {
     const auto press = [](MainWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -235,7 +235,7 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
          [&](MainWindow& window, EndToEndScenario&) {
              press(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
          },
-         QStringLiteral("Redo will be made when the current work ends"),
+         QStringLiteral("Nothing to redo"),
          [&](MainWindow& window) {
              return !EditEnabled(window, QStringLiteral("Redo changes")) && presetId(window) != before;
          },
@@ -245,7 +245,7 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
          [](MainWindow& window, EndToEndScenario&) {
              Click(window.findChild<QAbstractButton*>(QStringLiteral("resetAllChangesButton")), "Reset All");
          },
-         QStringLiteral("All changes will be reset when the current work ends"),
+         QStringLiteral("The current work stops; all changes are reset"),
          [](MainWindow& window) {
              return DrawerOf(window)->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName() !=
                     DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE;
@@ -269,7 +269,7 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
              while (WaitingShown(window).isEmpty() && WorkBusy())
                  QCoreApplication::processEvents();
          },
-         QStringLiteral("The photo will open when the current work ends"),
+         QStringLiteral("The current work stops; the photo opens"),
          [](MainWindow& window) {
              return Titled(window, "photo.jpg") && StripSelection(window) == QStringLiteral("photo.jpg") &&
                     !EditEnabled(window, QStringLiteral("Undo changes"));
@@ -281,7 +281,7 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
              scenario.Expect(QStringLiteral("Discard"));
              press(window, Qt::Key_Q, Qt::ControlModifier);
          },
-         QStringLiteral("The editor will close when the current work ends"),
+         QStringLiteral("The current work stops; the editor closes"),
          nullptr,
          -1,
          {unsaved},
@@ -301,6 +301,18 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
          -1,
          {unsaved},
          true},
+        {"Ctrl+S, then Ctrl+Q",
+         [&](MainWindow& window, EndToEndScenario& scenario) {
+             scenario.Expect(QStringLiteral("Yes"));
+             press(window, Qt::Key_S, Qt::ControlModifier);
+             press(window, Qt::Key_Q, Qt::ControlModifier);
+         },
+         ActionsAfterWork::SaveWaitingText() +
+             QStringLiteral("; The editor will close when the current work ends"),
+         nullptr,
+         -1,
+         {"Overwrite existing file?"},
+         true},
         {"Ctrl+S, then Export",
          [&](MainWindow& window, EndToEndScenario& scenario) {
              exported = QDir(m_home.path()).filePath(QStringLiteral("exported"));
@@ -315,7 +327,8 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
              press(window, Qt::Key_S, Qt::ControlModifier);
              Click(qobject_cast<QAbstractButton*>(ShownChild(window, "exportButton")), "Export");
          },
-         ActionsAfterWork::SaveWaitingText(),
+         ActionsAfterWork::SaveWaitingText() +
+             QStringLiteral("; The Export dialog will open when the current work ends"),
          [&](MainWindow& window) { return savedBoth() && presetId(window) != before; },
          1,
          {"Overwrite existing file?"}},
@@ -422,6 +435,71 @@ TEST_F(EndToEnd, CtrlSPressedWhileThePhotosFirstStepRendersWritesTheStep)
     EXPECT_EQ(scenario.boxes, std::vector<std::string>{"Overwrite existing file?"});
 }
 
+// The line that says what waits for the work lies over the canvas: while Ctrl+S waits for a denoise render
+// and after it, the canvas, the film strip and the Export button keep their places and sizes, in the
+// smallest window and in a larger one.
+TEST_F(EndToEnd, TheLineOfWhatWaitsForTheWorkMovesNothingInTheWindow)
+{
+    for (const QSize size : {QSize(1280, 685), QSize(1600, 1000)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        StartAfresh();
+        ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
+        // Where the canvas, the film strip and the Export button lie in the window.
+        const auto places = [&] {
+            std::vector<QRect> rects;
+            for (const char* name : {"graphicsView", "fileWatcherView", "exportButton"}) {
+                auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
+                rects.push_back(widget && widget->isVisible()
+                                    ? QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())
+                                    : QRect());
+            }
+            return rects;
+        };
+        std::vector<QRect> before;
+
+        scenario.Add(
+            "the photo is open", [&] { return ToolButton(*window, "denoise") != nullptr; },
+            [&] {
+                window->resize(size);
+                Click(ToolButton(*window, "denoise"), "denoise tool");
+            });
+        scenario.Add(
+            "the window has its size and the presets show Dusk",
+            [&] {
+                return window->size() == size && DenoisePreset(*window, QStringLiteral("Dusk")) != nullptr &&
+                       !WorkBusy();
+            },
+            [&] {
+                before = places();
+                for (const QRect& place : before)
+                    EXPECT_FALSE(place.isEmpty());
+                Click(DenoisePreset(*window, QStringLiteral("Dusk")), "Dusk");
+                ASSERT_TRUE(WorkBusy());
+                scenario.Expect(QStringLiteral("Yes"));
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : window, Qt::Key_S, Qt::ControlModifier);
+                EXPECT_EQ(WaitingShown(*window), ActionsAfterWork::SaveWaitingText());
+                QCoreApplication::processEvents();
+                EXPECT_EQ(places(), before) << "nothing moves while the line shows";
+            });
+        scenario.Add(
+            "the photo is written with the step",
+            [&] {
+                return !WorkBusy() && WaitingShown(*window).isEmpty() && Saved(*window) &&
+                       !QApplication::activeModalWidget();
+            },
+            [&] {
+                QCoreApplication::processEvents();
+                EXPECT_EQ(places(), before) << "nothing moves once the line has gone";
+                CloseDiscarding(scenario, *window);
+            });
+
+        EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
+    }
+}
+
 // A dialog open over a render stops nothing: File › Open during a denoise opens its file dialog at once,
 // and while it shows, the preset's bar moves on and the render ends with its step; the photo chosen then
 // asks its question once and shows.
@@ -508,11 +586,7 @@ TEST_F(EndToEnd, ExportClickedWhileADenoiseRendersOpensItsDialogOnceTheWorkEnds)
     const auto busy = [] {
         return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
     };
-    const auto status = [&] {
-        QStatusBar* bar = window->findChild<QStatusBar*>();
-        auto* text = bar ? bar->findChild<QLabel*>(ActionsAfterWork::WAITING_LABEL) : nullptr;
-        return text && text->isVisible() && bar->isVisible() ? text->text() : QString();
-    };
+    const auto status = [&] { return WaitingShown(*window); };
     bool ranAfterTheWork = false;
 
     AddOpenTool(scenario, window, "denoise", "denoise tool");
@@ -529,7 +603,7 @@ TEST_F(EndToEnd, ExportClickedWhileADenoiseRendersOpensItsDialogOnceTheWorkEnds)
             Click(qobject_cast<QAbstractButton*>(ShownChild(*window, "exportButton")), "Export");
             EXPECT_TRUE(busy()) << "the busy cursor shows";
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no dialog over the work";
-            EXPECT_EQ(status(), ActionsAfterWork::SaveWaitingText());
+            EXPECT_EQ(status(), QStringLiteral("The Export dialog will open when the current work ends"));
             EXPECT_TRUE(window->Form().menubar->isEnabled());
             EXPECT_TRUE(window->Form().menuFile->menuAction()->isEnabled());
         });

@@ -667,12 +667,13 @@ bool MainWindow::OnQuit()
     if (ActionsAfterWork* queue = ActionsAfterWork::Current()) {
         const QPointer<MainWindow> self(this);
         if (queue->Keep(
-                tr("The editor will close when the current work ends"),
+                ActionsAfterWork::Texts{tr("The current work stops; the editor closes"),
+                                        tr("The editor will close when the current work ends")},
                 [self] {
                     if (self)
                         self->close();
                 },
-                ActionsAfterWork::Work::Stop, ActionsAfterWork::QUIT_KEY))
+                ActionsAfterWork::QUIT_KEY))
             return false;
     }
     if (IWorkspaceWindow* window = GetWorkspaceWindow()) {

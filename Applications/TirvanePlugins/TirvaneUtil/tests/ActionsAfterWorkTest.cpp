@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QStatusBar>
+#include <QPushButton>
 #include <QStatusTipEvent>
 #include <QThread>
 #include <QTimer>
@@ -66,11 +66,18 @@ protected:
 
     void Release() { m_released = true; }
 
+    // The editing area takes the size, its layout settled.
+    void Resize(const QSize& size)
+    {
+        m_main.resize(size);
+        ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return m_editing->size() == size; }));
+        QCoreApplication::processEvents();
+    }
+
     QString Shown() const
     {
-        QStatusBar* bar = m_main.findChild<QStatusBar*>();
-        auto* label = bar ? bar->findChild<QLabel*>(ActionsAfterWork::WAITING_LABEL) : nullptr;
-        return label && label->isVisible() && bar->isVisible() ? label->text() : QString();
+        auto* label = m_main.findChild<QLabel*>(ActionsAfterWork::WAITING_LABEL);
+        return label && label->isVisible() ? label->text() : QString();
     }
 
     QMainWindow m_main;
@@ -81,15 +88,22 @@ protected:
     std::atomic<bool> m_stopped{false};
 };
 
-// Without work an action goes on at once (the caller runs it) and the window keeps its layout. During the
-// work each action is kept: the busy cursor shows and the status bar says what waits (a menu tip shown
-// meanwhile leaves it); once the work has ended every kept action runs once, in the order asked, and the
-// message goes.
+// Without work an action goes on at once (the caller runs it). During the work each action is kept: the
+// busy cursor shows and the line says what waits (a menu tip shown meanwhile leaves it); once the work has
+// ended every kept action runs once, in the order asked, and the line goes. The line lies over the bottom
+// of the editing area: nothing in the window moves while it shows or after, and a click on what it covers
+// reaches that.
 TEST_F(ActionsAfterWorkTest, ActionsAskedDuringTheWorkRunOnceEachInOrderAfterIt)
 {
+    auto* bottom = new QPushButton(QStringLiteral("Export"), m_editing);
+    Resize(QSize(640, 480));
+    bottom->setGeometry(0, m_editing->height() - 30, 100, 30);
+    bottom->show();
+    const QRect editing = m_editing->geometry();
+    const QRect button = bottom->geometry();
     std::vector<std::string> done;
     EXPECT_FALSE(m_queue->Keep(QStringLiteral("now"), [&] { done.push_back("now"); }));
-    EXPECT_EQ(m_main.findChild<QStatusBar*>(), nullptr) << "the window keeps its layout";
+    EXPECT_TRUE(Shown().isEmpty());
     EXPECT_EQ(ActionsAfterWork::Current(), m_queue);
 
     StartJob();
@@ -107,6 +121,16 @@ TEST_F(ActionsAfterWorkTest, ActionsAskedDuringTheWorkRunOnceEachInOrderAfterIt)
     QStatusTipEvent tip(QString{});
     QCoreApplication::sendEvent(&m_main, &tip);
     EXPECT_FALSE(Shown().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_editing->geometry(), editing) << "the window keeps its layout";
+    EXPECT_EQ(bottom->geometry(), button);
+    auto* line = m_main.findChild<QLabel*>(ActionsAfterWork::WAITING_LABEL);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->geometry().contains(button.center())) << "the line covers the bottom of the area";
+    EXPECT_EQ(m_editing->childAt(button.center()), bottom) << "a click there reaches the button";
+    Resize(QSize(800, 600));
+    EXPECT_EQ(line->geometry().bottom(), m_editing->height() - 1) << "the line follows the area";
+    EXPECT_EQ(line->width(), m_editing->width());
     EXPECT_TRUE(done.empty());
     EXPECT_FALSE(m_stopped) << "nothing asked the work to stop";
 
@@ -128,8 +152,12 @@ TEST_F(ActionsAfterWorkTest, AnActionThatMakesTheWorkPointlessStopsItUnlessAnEar
         const char* name;
         bool saveFirst;
         bool stops;
+        QString shown;
     };
-    for (const Case& c : {Case{"quit alone", false, true}, Case{"save, then quit", true, false}}) {
+    const ActionsAfterWork::Texts quit{QStringLiteral("stops; closes"), QStringLiteral("closes after")};
+    for (const Case& c :
+         {Case{"quit alone", false, true, quit.stops},
+          Case{"save, then quit", true, false, ActionsAfterWork::SaveWaitingText() + "; " + quit.waits}}) {
         SCOPED_TRACE(c.name);
         m_released = false;
         m_stopped = false;
@@ -140,15 +168,59 @@ TEST_F(ActionsAfterWorkTest, AnActionThatMakesTheWorkPointlessStopsItUnlessAnEar
                 ActionsAfterWork::SaveWaitingText(), [&] { done.push_back("save"); }, Work::Wait, 0);
         bool asked = false;
         EXPECT_TRUE(m_queue->Keep(
-            QStringLiteral("quit"), [&] { done.push_back("quit"); }, Work::Stop, ActionsAfterWork::QUIT_KEY,
-            &asked));
+            quit, [&] { done.push_back("quit"); }, ActionsAfterWork::QUIT_KEY, &asked));
         EXPECT_EQ(asked, c.stops);
         EXPECT_EQ(bool(m_stopped), c.stops);
+        EXPECT_EQ(m_queue->IsStopAsked(), c.stops);
+        EXPECT_EQ(Shown(), c.shown) << "the line says whether the work stops";
         if (!c.stops)
             Release();
         ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !done.empty() && done.back() == "quit"; }));
         EXPECT_EQ(done.size(), c.saveFirst ? 2u : 1u);
+        EXPECT_FALSE(m_queue->IsStopAsked()) << "the next work starts afresh";
     }
+}
+
+// What the running work makes impossible is refused at once, said on the line until the work ends, and
+// never carried out; with no work nothing is refused.
+TEST_F(ActionsAfterWorkTest, AnActionTheWorkMakesImpossibleIsRefusedWithItsReasonUntilTheWorkEnds)
+{
+    EXPECT_FALSE(m_queue->Refuse(QStringLiteral("nothing to redo")));
+    EXPECT_TRUE(Shown().isEmpty());
+    StartJob();
+    std::vector<std::string> done;
+    m_queue->Keep(QStringLiteral("tool"), [&] { done.push_back("tool"); });
+    EXPECT_TRUE(m_queue->Refuse(QStringLiteral("nothing to redo")));
+    EXPECT_TRUE(m_queue->Refuse(QStringLiteral("nothing to redo")));
+    EXPECT_EQ(Shown(), QStringLiteral("tool; nothing to redo"));
+    Release();
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !done.empty() && !m_queue->IsWorkBusy(); }));
+    EXPECT_EQ(done, std::vector<std::string>{"tool"});
+    EXPECT_TRUE(Shown().isEmpty());
+}
+
+// The tour takes the document aside: the actions asked after it (the file information, a save, another
+// photo) are for the document it takes away, and run before it; a second tour asked is the one tour.
+TEST_F(ActionsAfterWorkTest, TheTourGoesAfterTheActionsAskedAfterIt)
+{
+    std::vector<std::string> done;
+    StartJob();
+    m_queue->Keep(
+        QStringLiteral("tool"), [&] { done.push_back("tool"); }, Work::Wait, ActionsAfterWork::TOOL_KEY);
+    m_queue->Keep(
+        QStringLiteral("tour"), [&] { done.push_back("tour"); }, Work::Wait, ActionsAfterWork::TOUR_KEY);
+    m_queue->Keep(
+        QStringLiteral("information"), [&] { done.push_back("information"); }, Work::Wait,
+        ActionsAfterWork::INFO_KEY);
+    m_queue->Keep(
+        QStringLiteral("tour"), [&] { done.push_back("tour"); }, Work::Wait, ActionsAfterWork::TOUR_KEY);
+    m_queue->Keep(
+        ActionsAfterWork::SaveWaitingText(), [&] { done.push_back("save"); }, Work::Wait, 0);
+    EXPECT_EQ(Shown(), QStringLiteral("tool; information; ") + ActionsAfterWork::SaveWaitingText() +
+                           QStringLiteral("; tour"));
+    Release();
+    ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return done.size() == 4; }));
+    EXPECT_EQ(done, (std::vector<std::string>{"tool", "information", "save", "tour"}));
 }
 
 // The work's end while a dialog is open (the user opened the preferences meanwhile): the kept actions
@@ -207,8 +279,8 @@ TEST_F(ActionsAfterWorkTest, AnotherDocumentDropsTheKeptActionsUnlessAKeptAction
                 });
             },
             Work::Stop, ActionsAfterWork::OPEN_KEY);
-        m_queue->Keep(QStringLiteral("quit"), [&] { done.push_back("quit"); }, Work::Stop,
-                      ActionsAfterWork::QUIT_KEY);
+        m_queue->Keep(
+            QStringLiteral("quit"), [&] { done.push_back("quit"); }, Work::Stop, ActionsAfterWork::QUIT_KEY);
         Release();
         ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !done.empty() && done.back() == "quit"; }));
         EXPECT_EQ(done, read ? (std::vector<std::string>{"photo", "shown", "quit"})

@@ -256,6 +256,66 @@ TEST_F(UndoWidgetKeysTest, CtrlZDuringAToolsWorkTakesBackItsStepAndNoOther)
     }
 }
 
+// Ctrl+Shift+Z during a tool's work: the step the work makes ends the redo history, so the redo is refused
+// at once with its reason and nothing is redone after the work; where an undo pressed first stopped the
+// work (its step never lands), the step undone before the work waits to be redone, and is.
+TEST_F(UndoWidgetKeysTest, CtrlShiftZDuringAToolsWorkIsPromisedOnlyWhereItCanBeMade)
+{
+    struct Case
+    {
+        const char* name;
+        bool undoFirst;
+        QString shown;
+        // Where the document stands after the work, from the place it stood when the work began.
+        int moved;
+    };
+    const QString undoStops = QStringLiteral("The current work stops for the undo");
+    for (const Case& c :
+         {Case{"redo alone", false, QStringLiteral("Nothing to redo: the current work makes a new step"), 1},
+          Case{"undo, then redo", true,
+               undoStops + QStringLiteral("; Redo will be made when the current work ends"), 1}}) {
+        SCOPED_TRACE(c.name);
+        m_drawer->ApplyEffectsSettings(Vibrance(20), {});
+        m_drawer->ApplyEffectsSettings(Vibrance(40), {});
+        ASSERT_TRUE(Settled(true, false));
+        m_panel->OnUndoButtonClicked();
+        ASSERT_TRUE(Settled(true, true)) << "a step waits to be redone";
+        const SP<DovizIded::IDovizIdedDrawer> drawer = m_drawer;
+        m_panel->SetUndoEngine(m_controller->GetUndoEngine(), drawer);
+        const int position = m_drawer->GetCurrentPosition();
+        ActionsAfterWork queue(m_window.get());
+        DocumentWork work;
+        std::atomic<bool> stopAsked{false};
+        std::atomic<bool> go{false};
+        work.Run(
+            [&] {
+                while (!go && !stopAsked)
+                    QThread::msleep(1);
+                if (!stopAsked)
+                    drawer->ApplyEffectsSettings(Vibrance(90), {});
+            },
+            [&](bool stop) {
+                if (stop)
+                    stopAsked = true;
+            });
+        ASSERT_TRUE(Settled(false, false));
+
+        m_view->setFocus();
+        if (c.undoFirst)
+            QTest::keyClick(m_view, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(m_view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(queue.ShownText(), c.shown);
+        go = true;
+        ASSERT_TRUE(Zelbor::Testing::WaitFor([&] { return !work.IsBusy() && !queue.IsWaiting(); }));
+        ASSERT_TRUE(
+            Zelbor::Testing::WaitFor([&] { return m_drawer->GetCurrentPosition() == position + c.moved; }));
+        EXPECT_TRUE(Settled(true, false)) << "nothing is left to redo";
+        EXPECT_TRUE(queue.ShownText().isEmpty());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_drawer->GetCurrentPosition(), position + c.moved) << "one step, once";
+    }
+}
+
 // The undo and redo keys reach the document wherever the focus is, a slider's number box after a value
 // was typed and entered too; only a field where text is typed keeps them for its own undo.
 TEST_F(UndoWidgetKeysTest, TheUndoAndRedoKeysReachTheDocumentFromANumberBoxButNotFromATextField)

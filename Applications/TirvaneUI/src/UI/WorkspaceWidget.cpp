@@ -633,12 +633,13 @@ void WorkspaceWidget::ResetAllChangesButtonClicked()
     if (ActionsAfterWork* queue = ActionsAfterWork::Current()) {
         const QPointer<WorkspaceWidget> self(this);
         if (queue->Keep(
-                tr("All changes will be reset when the current work ends"),
+                ActionsAfterWork::Texts{tr("The current work stops; all changes are reset"),
+                                        tr("All changes will be reset when the current work ends")},
                 [self] {
                     if (self)
                         self->ResetAllChangesButtonClicked();
                 },
-                ActionsAfterWork::Work::Stop, ActionsAfterWork::RESET_KEY))
+                ActionsAfterWork::RESET_KEY))
             return;
     }
     if (m_coreBusy)

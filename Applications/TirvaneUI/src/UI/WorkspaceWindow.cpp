@@ -118,6 +118,8 @@ WorkspaceWindow::WorkspaceWindow(QWidget* parent, Qt::WindowFlags flags)
     RegisterOnBus();
     // What is asked for while a tool's work runs waits for its end, in the order asked.
     m_afterWork = new ActionsAfterWork(this);
+    // Its line lies over the bottom of the canvas.
+    m_afterWork->SetSignArea(GetGraphicsView());
 
     m_copyPasteActions = new CopyPasteActions(this, this);
     WorkspaceWidget::SetWorkspaceWindow(this);
@@ -655,7 +657,8 @@ void WorkspaceWindow::OnSave()
 {
     if (IsWritingASave())
         return;
-    // Each save asked for while a tool's work runs is written once the work has ended, in the order asked.
+    // Each save asked for while a tool's work runs is written once the work has ended, in the order asked;
+    // Export opens its dialog then.
     if (!m_afterWork->Keep(
             ActionsAfterWork::SaveWaitingText(), [this] { SaveImpl(Overwrite); },
             ActionsAfterWork::Work::Wait, Overwrite))
@@ -667,8 +670,8 @@ void WorkspaceWindow::OnSaveAs()
     if (IsWritingASave())
         return;
     if (!m_afterWork->Keep(
-            ActionsAfterWork::SaveWaitingText(), [this] { SaveImpl(SaveAs); }, ActionsAfterWork::Work::Wait,
-            SaveAs))
+            tr("The Export dialog will open when the current work ends"), [this] { SaveImpl(SaveAs); },
+            ActionsAfterWork::Work::Wait, SaveAs))
         SaveImpl(SaveAs);
 }
 

@@ -210,6 +210,7 @@ void UndoWidget::OnCoreDrawerLock(bool locked)
         m_settingsAtHold =
             m_drawer ? std::make_unique<DovizIded::SettingsCore>(m_drawer->GetSettingsCore(-1)) : nullptr;
         m_workTakenBack = false;
+        m_redoAtHold = m_engine && m_engine->CanRedo();
         MenuHold::SetEnabled(m_undoAction.data(), false);
         m_ui->undoButton->setEnabled(false);
         SetRedoEnabled(false);
@@ -248,18 +249,32 @@ void UndoWidget::KeepKey(QAction* action)
     const QPointer<UndoWidget> self(this);
     const SP<DovizIded::IDovizIdedUndoBase> engine = m_engine;
     if (queue) {
-        // Whether the press asked the work to stop, known once it is kept; read after the work's end.
-        const auto takesBack = std::make_shared<bool>(false);
-        if (queue->Keep(
-                undo ? tr("The current work stops for the undo")
-                     : tr("Redo will be made when the current work ends"),
-                [self, undo, engine, takesBack] {
-                    if (self)
-                        self->CarryOutKept(undo, *takesBack, engine);
-                },
-                undo ? ActionsAfterWork::Work::Stop : ActionsAfterWork::Work::Wait, -1, &stopAsked)) {
-            *takesBack = undo && stopAsked;
-            return;
+        const auto kept = [self, undo, engine](bool takesBack) {
+            return [self, undo, engine, takesBack] {
+                if (self)
+                    self->CarryOutKept(undo, takesBack, engine);
+            };
+        };
+        if (undo) {
+            // Whether the press asked the work to stop, known once it is kept; read after the work's end.
+            const auto takesBack = std::make_shared<bool>(false);
+            if (queue->Keep(
+                    ActionsAfterWork::Texts{tr("The current work stops for the undo"),
+                                            tr("The undo will be made when the current work ends")},
+                    [kept, takesBack] { kept (*takesBack)(); }, -1, &stopAsked)) {
+                *takesBack = stopAsked;
+                return;
+            }
+        } else if (queue->IsWorkBusy()) {
+            // The step the work makes ends the redo history: a redo is promised only where the work was
+            // asked to stop and a step waited to be redone before it.
+            if (!queue->IsStopAsked() || !m_redoAtHold) {
+                queue->Refuse(m_redoAtHold ? tr("Nothing to redo: the current work makes a new step")
+                                           : tr("Nothing to redo"));
+                return;
+            }
+            if (queue->Keep(tr("Redo will be made when the current work ends"), kept(false)))
+                return;
         }
     }
     m_keysWhileHeld.append(action);

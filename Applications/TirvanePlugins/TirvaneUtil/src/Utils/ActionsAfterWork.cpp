@@ -9,9 +9,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -80,31 +79,63 @@ bool ActionsAfterWork::IsWorkBusy() const
 bool ActionsAfterWork::Keep(const QString& text, std::function<void()> action, Work work, int key,
                             bool* stopAsked)
 {
+    return KeepAction(Kept{text, std::move(action), work, key, text}, stopAsked);
+}
+
+bool ActionsAfterWork::Keep(const Texts& texts, std::function<void()> action, int key, bool* stopAsked)
+{
+    return KeepAction(Kept{texts.stops, std::move(action), Work::Stop, key, texts.waits}, stopAsked);
+}
+
+bool ActionsAfterWork::KeepAction(Kept kept, bool* stopAsked)
+{
     if (stopAsked)
         *stopAsked = false;
     // Without work an action goes on at once, unless actions asked before it still wait for their turn;
     // one that a kept action does itself (the save its question asks for) goes on at once too.
-    if (!action || (!m_busy && (m_kept.empty() || m_carryingOut)))
+    if (!kept.action || (!m_busy && (m_kept.empty() || m_carryingOut)))
         return false;
+    const int key = kept.key;
     const auto again = key < 0 ? m_kept.end()
                                : std::find_if(m_kept.begin(), m_kept.end(),
-                                              [key](const Kept& kept) { return kept.key == key; });
-    LOG(INFO) << "Kept for the end of the current work: " << text.toStdString() << " (key " << key << ")";
+                                              [key](const Kept& waiting) { return waiting.key == key; });
+    // The work stops only when nothing asked before waits for its result.
+    const bool resultWanted = std::any_of(m_kept.begin(), m_kept.end(),
+                                          [](const Kept& waiting) { return waiting.work == Work::Wait; });
+    bool stops = false;
+    if (kept.work == Work::Stop && m_busy && !resultWanted) {
+        stops = DocumentWork::StopAll();
+        m_stopAsked = m_stopAsked || stops;
+    }
+    if (stopAsked)
+        *stopAsked = stops;
+    // What the line says is what happens: an action that would stop the work but waits for it says so.
+    if (kept.work == Work::Stop && !stops)
+        kept.text = kept.waitsText;
+    LOG(INFO) << "Kept for the end of the current work: " << kept.text.toStdString() << " (key " << key
+              << ")";
     if (again != m_kept.end()) {
         // Asked again: the latest request, in the place of the first.
-        again->text = text;
-        again->action = std::move(action);
+        again->text = kept.text;
+        again->action = std::move(kept.action);
     } else {
-        m_kept.push_back(Kept{text, std::move(action), work, key});
+        // The tour takes the document aside: what is asked after it was asked for that document, and goes
+        // first.
+        const auto tour = std::find_if(m_kept.begin(), m_kept.end(),
+                                       [](const Kept& waiting) { return waiting.key == TOUR_KEY; });
+        m_kept.insert(key == TOUR_KEY ? m_kept.end() : tour, std::move(kept));
     }
-    // The work stops only when nothing asked before waits for its result.
-    const bool resultWanted =
-        std::any_of(m_kept.begin(), m_kept.end(), [](const Kept& kept) { return kept.work == Work::Wait; });
-    if (work == Work::Stop && m_busy && !resultWanted) {
-        const bool asked = DocumentWork::StopAll();
-        if (stopAsked)
-            *stopAsked = asked;
-    }
+    ShowWaiting();
+    return true;
+}
+
+bool ActionsAfterWork::Refuse(const QString& text)
+{
+    if (!m_busy)
+        return false;
+    LOG(INFO) << "Refused during the current work: " << text.toStdString();
+    if (!m_refused.contains(text))
+        m_refused.push_back(text);
     ShowWaiting();
     return true;
 }
@@ -128,7 +159,14 @@ void ActionsAfterWork::OnDocumentWorkBusy(bool busy)
 {
     // Another document's work may still run when one ends.
     m_busy = busy || DocumentWork::IsAnyBusy();
-    if (m_busy || m_kept.empty())
+    if (m_busy)
+        return;
+    m_stopAsked = false;
+    if (!m_refused.isEmpty()) {
+        m_refused.clear();
+        ShowWaiting();
+    }
+    if (m_kept.empty())
         return;
     // The kept actions go on once the end of the work has been heard everywhere.
     QTimer::singleShot(0, this, [this] { CarryOut(); });
@@ -178,31 +216,68 @@ QString ActionsAfterWork::ShownText() const
         if (!texts.contains(kept.text))
             texts.push_back(kept.text);
     }
+    for (const QString& refused : m_refused) {
+        if (!texts.contains(refused))
+            texts.push_back(refused);
+    }
     return texts.join(QStringLiteral("; "));
+}
+
+void ActionsAfterWork::SetSignArea(QWidget* area)
+{
+    if (m_sign && m_sign->parentWidget())
+        m_sign->parentWidget()->removeEventFilter(this);
+    delete m_sign.data();
+    m_signArea = area;
+    ShowWaiting();
+}
+
+bool ActionsAfterWork::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_sign && watched == m_sign->parentWidget() && m_sign->isVisible() && event->type() == QEvent::Resize)
+        PlaceSign();
+    return QObject::eventFilter(watched, event);
 }
 
 void ActionsAfterWork::ShowWaiting()
 {
-    const bool waiting = !m_kept.empty();
-    auto* main = m_window ? qobject_cast<QMainWindow*>(m_window->window()) : nullptr;
-    if (!main)
+    const QString text = ShownText();
+    QWidget* area = m_signArea ? m_signArea.data() : m_window.data();
+    if (!area)
         return;
-    // The bar is made for the text and goes with it: the window keeps its layout otherwise. The text is a
-    // widget of the bar's own, which the tips of menu entries shown meanwhile do not wipe out.
-    QStatusBar* bar = waiting ? main->statusBar() : main->findChild<QStatusBar*>();
-    if (!bar)
+    if (text.isEmpty()) {
+        if (m_sign)
+            m_sign->hide();
         return;
-    auto* label = bar->findChild<QLabel*>(WAITING_LABEL);
-    if (waiting && !label) {
-        label = new QLabel(bar);
-        label->setObjectName(WAITING_LABEL);
-        bar->addPermanentWidget(label, 1);
     }
-    if (label) {
-        label->setText(ShownText());
-        label->setVisible(waiting);
+    // The line lies over the bottom of the area, outside every layout, and the mouse goes through it to
+    // what it covers: nothing in the window moves or is hidden from a click while it shows.
+    if (!m_sign) {
+        m_sign = new QLabel(area);
+        m_sign->setObjectName(WAITING_LABEL);
+        m_sign->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_sign->setWordWrap(true);
+        m_sign->setAlignment(Qt::AlignCenter);
+        m_sign->setStyleSheet(
+            QStringLiteral("QLabel#%1 { background-color: rgba(32, 32, 32, 200); color: white; "
+                           "padding: 4px 8px; }")
+                .arg(WAITING_LABEL));
+        area->installEventFilter(this);
     }
-    bar->setVisible(waiting);
+    m_sign->setText(text);
+    PlaceSign();
+    m_sign->show();
+    m_sign->raise();
+}
+
+void ActionsAfterWork::PlaceSign()
+{
+    QWidget* area = m_sign ? m_sign->parentWidget() : nullptr;
+    if (!area)
+        return;
+    const int width = area->width();
+    const int height = std::min(area->height(), m_sign->heightForWidth(width));
+    m_sign->setGeometry(0, area->height() - height, width, height);
 }
 
 }  // namespace Tirvane

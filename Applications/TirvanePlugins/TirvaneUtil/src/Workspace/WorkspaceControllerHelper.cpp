@@ -311,12 +311,13 @@ void WorkspaceControllerHelper::AddFileToOpen(const QString& path)
     if (ActionsAfterWork* queue = ActionsAfterWork::Current()) {
         const QPointer<WorkspaceControllerHelper> self(this);
         if (queue->Keep(
-                tr("The photo will open when the current work ends"),
+                ActionsAfterWork::Texts{tr("The current work stops; the photo opens"),
+                                        tr("The photo will open when the current work ends")},
                 [self, path] {
                     if (self)
                         self->AddFileToOpen(path);
                 },
-                ActionsAfterWork::Work::Stop, ActionsAfterWork::OPEN_KEY))
+                ActionsAfterWork::OPEN_KEY))
             return;
     }
     // The next file of a film strip's step whose file failed to open: the user answered the question

@@ -119,6 +119,8 @@ private:
     int m_positionAtHold = -1;
     std::unique_ptr<DovizIded::SettingsCore> m_settingsAtHold;
     bool m_workTakenBack = false;
+    // Whether a step could be redone when the work took the document.
+    bool m_redoAtHold = false;
 };
 
 }  // namespace Tirvane
