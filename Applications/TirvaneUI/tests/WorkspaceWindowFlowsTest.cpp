@@ -1109,7 +1109,9 @@ TEST_F(WorkspaceWindowDemoTest, AFileAskedForDuringTheDemoWaitsForTheParkedDocum
 }
 
 // While a tool's work renders a step the document does not hold yet, the tour waits for the work's end,
-// with the status bar saying so, and parks the document then, once, asking nothing.
+// with the line over the canvas saying so, and parks the document then, once, asking nothing. The file
+// information asked for after the tour is that of the user's document: it shows before the tour takes the
+// document aside.
 TEST_F(WorkspaceWindowDemoTest, TheDemoWaitsForAToolsWork)
 {
     const QString picture = Picture();
@@ -1129,9 +1131,17 @@ TEST_F(WorkspaceWindowDemoTest, TheDemoWaitsForAToolsWork)
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_EQ(Current(), open);
     EXPECT_EQ(queue->ShownText(), QStringLiteral("The tutorial will start when the current work ends"));
+    m_window->OnFileInfo();
+    EXPECT_TRUE(modals.shown.empty());
+    int pushedWhenShown = -1;
+    modals.Then([&](QWidget* dialog) {
+        pushedWhenShown = pushed.count();
+        dialog->close();
+    });
     queue->OnDocumentWorkBusy(false);
     EXPECT_TRUE(Settle([this] { return Panel() != nullptr; }));
-    EXPECT_TRUE(modals.shown.empty());
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(pushedWhenShown, 0) << "the information showed on the user's document";
     EXPECT_EQ(pushed.count(), 1);
     m_window->OnDemoMode(false);
 }
