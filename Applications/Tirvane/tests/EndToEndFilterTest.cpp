@@ -396,49 +396,11 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
 }
 
 // Ctrl+S pressed while the first step of a photo renders (the window hears of the change only after the
-// work) is kept like any other: the status bar says so, and once the work has ended the photo is written
-// with the step, after its overwrite question.
+// work) is kept like any other: the line over the canvas says so, and once the work has ended the photo is
+// written with the step, after its overwrite question. The line moves nothing: while it shows and after
+// it, the canvas, the film strip and the Export button keep their places and sizes, in the smallest window
+// and in a larger one.
 TEST_F(EndToEnd, CtrlSPressedWhileThePhotosFirstStepRendersWritesTheStep)
-{
-    ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
-    EndToEndScenario scenario;
-    MainWindow* window = nullptr;
-    QDateTime written;
-    int opened = -1;
-
-    AddOpenTool(scenario, window, "denoise", "denoise tool");
-    scenario.Add(
-        "the presets show Dusk", [&] { return DenoisePreset(*window, QStringLiteral("Dusk")) != nullptr; },
-        [&] {
-            written = QFileInfo(m_photo).lastModified();
-            opened = DrawerOf(*window)->GetCurrentPosition();
-            EXPECT_FALSE(window->Form().actionSave->isEnabled()) << "nothing to save yet";
-            Click(DenoisePreset(*window, QStringLiteral("Dusk")), "Dusk");
-            ASSERT_TRUE(WorkBusy());
-            scenario.Expect(QStringLiteral("Yes"));
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : window, Qt::Key_S, Qt::ControlModifier);
-            EXPECT_EQ(WaitingShown(*window), ActionsAfterWork::SaveWaitingText());
-        });
-    scenario.Add(
-        "the photo is written with the step",
-        [&] {
-            return !WorkBusy() && QFileInfo(m_photo).lastModified() != written && Saved(*window) &&
-                   !QApplication::activeModalWidget();
-        },
-        [&] {
-            EXPECT_EQ(DrawerOf(*window)->GetCurrentPosition(), opened + 1);
-            CloseDiscarding(scenario, *window);
-        });
-
-    EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
-    EXPECT_EQ(scenario.boxes, std::vector<std::string>{"Overwrite existing file?"});
-}
-
-// The line that says what waits for the work lies over the canvas: while Ctrl+S waits for a denoise render
-// and after it, the canvas, the film strip and the Export button keep their places and sizes, in the
-// smallest window and in a larger one.
-TEST_F(EndToEnd, TheLineOfWhatWaitsForTheWorkMovesNothingInTheWindow)
 {
     for (const QSize size : {QSize(1280, 685), QSize(1600, 1000)}) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
@@ -446,6 +408,8 @@ TEST_F(EndToEnd, TheLineOfWhatWaitsForTheWorkMovesNothingInTheWindow)
         ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
         EndToEndScenario scenario;
         MainWindow* window = nullptr;
+        QDateTime written;
+        int opened = -1;
         // Where the canvas, the film strip and the Export button lie in the window.
         const auto places = [&] {
             std::vector<QRect> rects;
@@ -475,6 +439,9 @@ TEST_F(EndToEnd, TheLineOfWhatWaitsForTheWorkMovesNothingInTheWindow)
                 before = places();
                 for (const QRect& place : before)
                     EXPECT_FALSE(place.isEmpty());
+                written = QFileInfo(m_photo).lastModified();
+                opened = DrawerOf(*window)->GetCurrentPosition();
+                EXPECT_FALSE(window->Form().actionSave->isEnabled()) << "nothing to save yet";
                 Click(DenoisePreset(*window, QStringLiteral("Dusk")), "Dusk");
                 ASSERT_TRUE(WorkBusy());
                 scenario.Expect(QStringLiteral("Yes"));
@@ -487,16 +454,18 @@ TEST_F(EndToEnd, TheLineOfWhatWaitsForTheWorkMovesNothingInTheWindow)
         scenario.Add(
             "the photo is written with the step",
             [&] {
-                return !WorkBusy() && WaitingShown(*window).isEmpty() && Saved(*window) &&
-                       !QApplication::activeModalWidget();
+                return !WorkBusy() && QFileInfo(m_photo).lastModified() != written && Saved(*window) &&
+                       WaitingShown(*window).isEmpty() && !QApplication::activeModalWidget();
             },
             [&] {
+                EXPECT_EQ(DrawerOf(*window)->GetCurrentPosition(), opened + 1);
                 QCoreApplication::processEvents();
                 EXPECT_EQ(places(), before) << "nothing moves once the line has gone";
                 CloseDiscarding(scenario, *window);
             });
 
         EXPECT_EQ(RunOnThePhoto(scenario, window), 3u);
+        EXPECT_EQ(scenario.boxes, std::vector<std::string>{"Overwrite existing file?"});
     }
 }
 

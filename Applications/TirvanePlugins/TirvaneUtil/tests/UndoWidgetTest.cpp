@@ -166,6 +166,25 @@ protected:
         m_window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     }
+    // A tool's work on the document: it runs until go is set or, where it heeds a stop, until it is asked
+    // to stop; its step (Vibrance 90) lands unless it stopped.
+    void StartWork(DocumentWork& work, bool heedsStop, std::atomic<bool>& go, std::atomic<bool>& stopAsked)
+    {
+        const SP<DovizIded::IDovizIdedDrawer> drawer = m_drawer;
+        m_panel->SetUndoEngine(m_controller->GetUndoEngine(), drawer);
+        work.Run(
+            [drawer, heedsStop, &go, &stopAsked] {
+                while (!go && !(heedsStop && stopAsked))
+                    QThread::msleep(1);
+                if (!stopAsked || !heedsStop)
+                    drawer->ApplyEffectsSettings(Vibrance(90), {});
+            },
+            [&stopAsked](bool stop) {
+                if (stop)
+                    stopAsked = true;
+            });
+    }
+
     void TearDown() override
     {
         // The fixture keeps the panel: it leaves the window before the window goes.
@@ -224,24 +243,12 @@ TEST_F(UndoWidgetKeysTest, CtrlZDuringAToolsWorkTakesBackItsStepAndNoOther)
         SCOPED_TRACE(stops ? "the work stops" : "the work's step lands anyway");
         m_drawer->ApplyEffectsSettings(Vibrance(stops ? 20 : 30), {});
         ASSERT_TRUE(Settled(true, false));
-        const SP<DovizIded::IDovizIdedDrawer> drawer = m_drawer;
-        m_panel->SetUndoEngine(m_controller->GetUndoEngine(), drawer);
         const int position = m_drawer->GetCurrentPosition();
         ActionsAfterWork queue(m_window.get());
         DocumentWork work;
         std::atomic<bool> stopAsked{false};
         std::atomic<bool> go{false};
-        work.Run(
-            [&] {
-                while (!go && !(stops && stopAsked))
-                    QThread::msleep(1);
-                if (!stopAsked || !stops)
-                    drawer->ApplyEffectsSettings(Vibrance(90), {});
-            },
-            [&](bool stop) {
-                if (stop)
-                    stopAsked = true;
-            });
+        StartWork(work, stops, go, stopAsked);
         ASSERT_TRUE(Settled(false, false));
 
         m_view->setFocus();
@@ -280,24 +287,12 @@ TEST_F(UndoWidgetKeysTest, CtrlShiftZDuringAToolsWorkIsPromisedOnlyWhereItCanBeM
         ASSERT_TRUE(Settled(true, false));
         m_panel->OnUndoButtonClicked();
         ASSERT_TRUE(Settled(true, true)) << "a step waits to be redone";
-        const SP<DovizIded::IDovizIdedDrawer> drawer = m_drawer;
-        m_panel->SetUndoEngine(m_controller->GetUndoEngine(), drawer);
         const int position = m_drawer->GetCurrentPosition();
         ActionsAfterWork queue(m_window.get());
         DocumentWork work;
         std::atomic<bool> stopAsked{false};
         std::atomic<bool> go{false};
-        work.Run(
-            [&] {
-                while (!go && !stopAsked)
-                    QThread::msleep(1);
-                if (!stopAsked)
-                    drawer->ApplyEffectsSettings(Vibrance(90), {});
-            },
-            [&](bool stop) {
-                if (stop)
-                    stopAsked = true;
-            });
+        StartWork(work, true, go, stopAsked);
         ASSERT_TRUE(Settled(false, false));
 
         m_view->setFocus();
