@@ -73,7 +73,7 @@ TEST_F(EndToEnd, OpensShowsZoomsEditsComparesSavesAndAsksBeforeClosing)
     scenario.Add(
         "redone",
         [&] {
-            return ShowsTheGreyedPhoto(*window) &&
+            return ShowsTheGreyedPhoto(*window) && EditingOf(*window)->HasUnsavedChanges() &&
                    EditingOf(*window)->Form().compareSideBySideBtn->isEnabled();
         },
         [&] { EditingOf(*window)->Form().compareSideBySideBtn->click(); });
