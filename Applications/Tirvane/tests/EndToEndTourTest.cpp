@@ -1,6 +1,8 @@
 // The editor end to end: the guided tour over a document with work in it gives that document back.
 #include "EndToEndToolSteps.h"
 
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace EndToEndScenarios {
@@ -151,12 +153,19 @@ TEST_F(EndToEnd, TheTourGivesBackTheLiveDocumentWhetherSkippedOrEnded)
         MainWindow* window = nullptr;
         DocumentState before;
         const DovizIded::IDovizIdedDrawer* document = nullptr;
+        // No tool's work runs (a step's render, an undo's or a redo's, whose change the window hears of at
+        // its end).
+        const auto idle = [] {
+            ActionsAfterWork* queue = ActionsAfterWork::Current();
+            return !queue || !queue->IsWorkBusy();
+        };
 
         AddGreyingEdit(scenario, window);
         scenario.Add(
             "the greyed photo shows",
             [&] {
-                return ShowsTheGreyedPhoto(*window) && EditEnabled(*window, QStringLiteral("Undo changes"));
+                return idle() && ShowsTheGreyedPhoto(*window) &&
+                       EditEnabled(*window, QStringLiteral("Undo changes"));
             },
             [&] {
                 before = DocumentState::Of(*window);
@@ -175,7 +184,9 @@ TEST_F(EndToEnd, TheTourGivesBackTheLiveDocumentWhetherSkippedOrEnded)
         }
         scenario.Add(
             "the document is back",
-            [&] { return !TourPanel(*window) && DocumentOf(*window) && ShowsTheGreyedPhoto(*window); },
+            [&] {
+                return !TourPanel(*window) && DocumentOf(*window) && idle() && ShowsTheGreyedPhoto(*window);
+            },
             [&] {
                 EXPECT_EQ(DrawerOf(*window).get(), document) << "the document itself, not one restored";
                 const DocumentState after = DocumentState::Of(*window);
@@ -189,13 +200,16 @@ TEST_F(EndToEnd, TheTourGivesBackTheLiveDocumentWhetherSkippedOrEnded)
         scenario.Add(
             "undone after the tour",
             [&] {
-                return ShowsTheUprightPhoto(*window) && EditEnabled(*window, QStringLiteral("Redo changes"));
+                return idle() && ShowsTheUprightPhoto(*window) &&
+                       EditEnabled(*window, QStringLiteral("Redo changes"));
             },
             [&] { Redo(*window); });
         scenario.Add(
             "redone after the tour",
             [&] {
-                return ShowsTheGreyedPhoto(*window) && EditEnabled(*window, QStringLiteral("Undo changes"));
+                return idle() && ShowsTheGreyedPhoto(*window) &&
+                       EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                       EditingOf(*window)->HasUnsavedChanges();
             },
             [&] { CloseDiscarding(scenario, *window); });
 
