@@ -455,6 +455,13 @@ void BM_WindowFilterPreviews(benchmark::State& state)
 // applies. Each run also runs the same work directly on the interface thread (an apply undone first), as
 // before it was moved: the baseline of the same run (direct_apply_ms, direct_stall_ms).
 //
+// The tour over the photo with a denoise step, skipped, then the step undone and redone (tour-skip,
+// TourSkipScenario.h): the whole from Skip to the redone step's frame on screen (apply_ms) with its longest
+// stall, beside the same run's session of the document restored and its step rendered directly on the
+// interface thread, as the return ran when the tour let the document go (direct_apply_ms, direct_stall_ms),
+// and beside the undo and the redo before the tour (before_undo_ms, before_redo_ms). The issue measured the
+// window frozen 25 to 124 s at the return and 150 s at the redo after it.
+//
 // AutoSegmentation runs with the real segmentation model when GLIMMORA_BENCH_SEGMENTATION_MODEL names the
 // file scripts/get-segmentation-model.sh writes (never fetched here), else with the stand-in; its label
 // ends in "real-model" or "stand-in". It runs on the 24-megapixel photo and on the 512 x 512 one.
@@ -479,7 +486,8 @@ constexpr LongApply LONG_APPLIES[] = {{"denoise-preset", 33800, 33800},
                                       {"restore", 17500, 17500},
                                       {"auto-segmentation", -1, -1, SMALL_SIDE},
                                       {"denoise-drag", -1, -1},
-                                      {"denoise-rerelease", -1, -1}};
+                                      {"denoise-rerelease", -1, -1},
+                                      {"tour-skip", 25000, 124000}};
 
 // The label of an apply: its scenario, the photo's size and, for AutoSegmentation, the model it runs.
 std::string LongApplyLabel(const LongApply& apply)
@@ -523,6 +531,12 @@ void BM_WindowLongApply(benchmark::State& state)
         if (std::string(apply.scenario) == "auto-segmentation") {
             for (const char* name :
                  {"sign_shown_ms", "second_click_refused", "controls_ms", "brush_applied", "found_object"})
+                means.Add(name, editor.Figure(name));
+        }
+        // The tour's return and the undo and redo after it, beside the same before the tour.
+        if (std::string(apply.scenario) == "tour-skip") {
+            for (const char* name : {"return_ms", "return_stall_ms", "undo_ms", "redo_ms", "before_undo_ms",
+                                     "before_redo_ms", "demo_after_skip_ms", "same_steps"})
                 means.Add(name, editor.Figure(name));
         }
         // The intensity drag: from its first step to the last value's frame, over one render of that value.

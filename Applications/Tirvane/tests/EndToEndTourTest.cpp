@@ -1,6 +1,8 @@
 // The editor end to end: the guided tour over a document with work in it gives that document back.
 #include "EndToEndToolSteps.h"
 
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
+
 namespace Zelbor {
 namespace Tirvane {
 namespace EndToEndScenarios {
@@ -137,6 +139,83 @@ TEST_F(EndToEnd, TheTourGivesBackTheDocumentItLeftWhateverWasExportedBefore)
     EXPECT_EQ(RunOnThePhoto(scenario, window), 24u);
     ASSERT_EQ(scenario.boxes.size(), 1u) << "only the collage's apply asks, the tour nothing";
     EXPECT_NE(scenario.boxes[0].find("apply the selected collage"), std::string::npos) << scenario.boxes[0];
+}
+
+// The greyed photo taken aside by the tour, skipped on its first step or taken to its end: the very document
+// comes back (its history's frames with it, nothing rendered again), greyed, with its history and its tool;
+// Undo and Redo after it give the photo and the greyed photo again.
+TEST_F(EndToEnd, TheTourGivesBackTheLiveDocumentWhetherSkippedOrEnded)
+{
+    for (const bool skipped : {true, false}) {
+        SCOPED_TRACE(skipped ? "skipped" : "ended");
+        StartAfresh();
+        EndToEndScenario scenario;
+        MainWindow* window = nullptr;
+        DocumentState before;
+        const DovizIded::IDovizIdedDrawer* document = nullptr;
+        // No tool's work runs (a step's render, an undo's or a redo's, whose change the window hears of at
+        // its end).
+        const auto idle = [] {
+            ActionsAfterWork* queue = ActionsAfterWork::Current();
+            return !queue || !queue->IsWorkBusy();
+        };
+
+        AddGreyingEdit(scenario, window);
+        scenario.Add(
+            "the greyed photo shows",
+            [&] {
+                return idle() && ShowsTheGreyedPhoto(*window) &&
+                       EditEnabled(*window, QStringLiteral("Undo changes"));
+            },
+            [&] {
+                before = DocumentState::Of(*window);
+                document = DrawerOf(*window).get();
+                Trigger(window->Form().actionTutorial, "Tutorial");
+            });
+        if (skipped) {
+            scenario.Add(
+                "tour step 1", [&] { return TourOnStep(*window, 1); },
+                [&] {
+                    Click(TourPanel(*window)->findChild<QAbstractButton*>(QStringLiteral("skipButton")),
+                          "Skip");
+                });
+        } else {
+            AddTheTourToItsEnd(scenario, window);
+        }
+        scenario.Add(
+            "the document is back",
+            [&] {
+                return !TourPanel(*window) && DocumentOf(*window) && idle() && ShowsTheGreyedPhoto(*window);
+            },
+            [&] {
+                EXPECT_EQ(DrawerOf(*window).get(), document) << "the document itself, not one restored";
+                const DocumentState after = DocumentState::Of(*window);
+                EXPECT_EQ(after.fileName, before.fileName);
+                EXPECT_TRUE(after.picture == before.picture) << "the same picture";
+                EXPECT_TRUE(after.canUndo && !after.canRedo);
+                EXPECT_EQ(after.tool, before.tool);
+                EXPECT_TRUE(after.unsaved) << "its changes are still to be saved";
+                Undo(*window);
+            });
+        scenario.Add(
+            "undone after the tour",
+            [&] {
+                return idle() && ShowsTheUprightPhoto(*window) &&
+                       EditEnabled(*window, QStringLiteral("Redo changes"));
+            },
+            [&] { Redo(*window); });
+        scenario.Add(
+            "redone after the tour",
+            [&] {
+                return idle() && ShowsTheGreyedPhoto(*window) &&
+                       EditEnabled(*window, QStringLiteral("Undo changes")) &&
+                       EditingOf(*window)->HasUnsavedChanges();
+            },
+            [&] { CloseDiscarding(scenario, *window); });
+
+        EXPECT_EQ(RunOnThePhoto(scenario, window), skipped ? 6u : 13u);
+        EXPECT_EQ(scenario.boxes.size(), 1u) << "the tour asks nothing; the close asks about the changes";
+    }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 // Scenarios: open, slider-drag, background-removal, filter-previews, denoise-preset, start-erasing,
 // auto-segmentation, hdr-lighting, adjust-automatically, effects-apply, border-apply, collage-apply,
 // denoise-intensity, denoise-drag, denoise-rerelease, restore, save, quit-after-open, quit-after-work,
-// film-strip-open. A step that waits too long ends the process with an error line on standard error and a
-// non-zero status.
+// film-strip-open, tour-skip. A step that waits too long ends the process with an error line on standard
+// error and a non-zero status.
 //
 // open: the opening alone. Figures: opening_stall_ms (the interface thread's longest stall from the main
 // window's first paint to the view's own copy of the photo on screen) and photo_after_first_paint_ms (the
@@ -26,6 +26,7 @@
 #include "SaveScenario.h"
 #include "SliderDragScenario.h"
 #include "StallSampler.h"
+#include "TourSkipScenario.h"
 #include "WindowScenario.h"
 
 #include <Tirvane/Engine/Application/Application.h>
@@ -216,6 +217,8 @@ private:
             auto* scenario = new SaveScenario(m_parts, m_steps, m_watchdog, m_answers, this);
             qApp->installEventFilter(scenario);
             scenario->Start();
+        } else if (m_scenario == "tour-skip") {
+            (new TourSkipScenario(m_parts, m_steps, m_view, m_watchdog, this))->Start();
         } else if (m_scenario == "film-strip-open") {
             OpenFromTheFilmStrip();
         } else if (Quits()) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -143,6 +144,33 @@ TEST(ProgressViewsTest, CancelIsEnabledByTheFirstValueAndAStopRequestKeepsTheVie
             EXPECT_FALSE(v.controller->CheckForStop());
             v.controller->UnregisterEventHandler(&observer);
         }
+    }
+}
+
+// The program closing its windows as it quits takes the dialog down, its run asked to stop, whether the run
+// is still going or its end never came; the end arriving afterwards changes nothing.
+TEST(ProgressViewsTest, TheProgramClosingItsWindowsTakesTheDialogDown)
+{
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "its end came" : "still running");
+        ProgressBar dialog;
+        const SP<Core::IProgressController> controller = dialog.GetProgressController();
+        StopObserver observer;
+        controller->RegisterEventHandler(&observer);
+        controller->Notify(Core::NotifyStarted);
+        controller->SetMaximum(4);
+        Testing::Deliver();
+        ASSERT_TRUE(dialog.isVisible());
+
+        QApplication::closeAllWindows();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(controller->CheckForStop());
+        if (ended) {
+            controller->Notify(Core::NotifyStopped);
+            Testing::Deliver();
+            EXPECT_FALSE(dialog.isVisible());
+        }
+        controller->UnregisterEventHandler(&observer);
     }
 }
 

@@ -396,15 +396,18 @@ TEST_F(WorkspaceControllerProviderTest, BusSlotsDriveTheQueueTheCacheAndPushAndP
     Edit(document);
     const std::string session = SessionOf(document);
     emit peer.push();
-    EXPECT_TRUE(provider.GetCache().GetCachedPaths().empty());
+    // Aside, the document stays cached as it is; nothing is current.
+    EXPECT_EQ(provider.GetCache().GetCachedPaths(), std::vector<std::string>{files[0]});
     EXPECT_EQ(provider.GetCache().GetCurrentPath(), std::string());
     // The folder of the pushed document stays locked while it is aside.
     EXPECT_TRUE(QFileInfo::exists(LockOf(session)));
+    const DovizIded::IDovizIded* pushed = document.get();
     document.reset();
 
     emit peer.pop();
     ASSERT_EQ(peer.opened, QStringList{QString::fromStdString(files[0])});
     const SP<DovizIded::IDovizIded> restored = Open(provider, peer.opened.front().toStdString());
+    EXPECT_EQ(restored.get(), pushed);
     EXPECT_EQ(SessionOf(restored), session);
     EXPECT_TRUE(restored->GetUndoEngine()->CanUndo());
     EXPECT_TRUE(QFileInfo::exists(LockOf(session)));
@@ -501,12 +504,61 @@ TEST_F(WorkspaceControllerProviderTest, ThePreloadThreadLeavesThePushedAndTheRet
         EXPECT_TRUE(WaitFor([&] { return provider.GetCache().Find(files[2]) != nullptr; }));
         emit peer.fileListChanged(files, 0);
         EXPECT_TRUE(WaitFor([&] { return provider.GetQueue().empty(); }));
-        EXPECT_EQ(provider.GetCache().Find(files[1]), nullptr);
+        EXPECT_EQ(provider.GetCache().Find(files[1]), document);
         EXPECT_EQ(provider.GetCache().GetSessionId(files[1]), session);
     }
     const SP<DovizIded::IDovizIded> back = Open(provider, files[1]);
+    EXPECT_EQ(back, document);
     EXPECT_EQ(SessionOf(back), session);
     EXPECT_TRUE(back->GetUndoEngine()->CanUndo());
+}
+
+// A pushed document is kept live while it is aside, its session saved all the same, and no cleanup lets it
+// go, nor the one coming back; it comes back itself, its history and frames with it. When the temporary
+// documents folder has moved meanwhile (its session folder copied to the new place), its saved session is
+// read there instead.
+TEST_F(WorkspaceControllerProviderTest, APushedDocumentComesBackLiveUnlessItsFolderMoved)
+{
+    SetPreloading(false);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "temporary folder moved" : "temporary folder kept");
+        BusPeer peer;
+        WorkspaceControllerProvider provider(false, nullptr, false);
+        const std::string a = Image("a", 1);
+        const SP<DovizIded::IDovizIded> document = Open(provider, a);
+        Edit(document);
+        const std::string session = SessionOf(document);
+        const QString sessionFile =
+            QString::fromStdString(session + DovizIded::Settings::SAVE_PROPERTY_EXTENTION);
+
+        emit peer.push();
+        EXPECT_TRUE(QFileInfo::exists(SessionFolder(session) + "/" + sessionFile)) << "saved for safety";
+        provider.GetCache().Cleanup(0, {});
+        EXPECT_EQ(provider.GetCache().Find(a), document);
+
+        if (moved) {
+            const QDir from(SessionFolder(session));
+            Testing::MainSettings().SetString(RudidUtil::Settings::TEMP_DIR_PATH,
+                                              m_folder.filePath("moved").toStdString());
+            ASSERT_TRUE(QDir().mkpath(SessionFolder(session)));
+            for (const QString& name : from.entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(from.filePath(name), SessionFolder(session) + "/" + name));
+        }
+        emit peer.pop();
+        provider.GetCache().Cleanup(0, {});
+        EXPECT_EQ(provider.GetCache().Find(a) == document, !moved);
+
+        const SP<DovizIded::IDovizIded> back = Open(provider, a);
+        EXPECT_EQ(back == document, !moved);
+        EXPECT_EQ(SessionOf(back), session);
+        EXPECT_TRUE(back->GetUndoEngine()->CanUndo());
+        EXPECT_EQ(
+            QDir::cleanPath(QString::fromStdString(back->GetIOEngine().GetSessionFolder().utf8string())),
+            QDir::cleanPath(SessionFolder(session)));
+        EXPECT_TRUE(QFileInfo::exists(LockOf(session)));
+        Testing::MainSettings().SetString(RudidUtil::Settings::TEMP_DIR_PATH,
+                                          m_folder.filePath("temp").toStdString());
+    }
 }
 
 // Records the usage-statistics events it is sent.

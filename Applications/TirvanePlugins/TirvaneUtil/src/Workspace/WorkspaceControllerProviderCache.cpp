@@ -315,10 +315,8 @@ std::uint64_t WorkspaceControllerProvider::Cache::Cleanup(std::uint64_t startSiz
 {
     std::lock_guard<std::mutex> lock(m_documentsMutex);
     for (auto entry = m_documents.begin(); entry != m_documents.end();) {
-        // A pushed document is only still cached when its session could not be saved; it is the only
-        // copy of its edits.
-        if (entry->first == m_currentPath || Contains(keep, entry->first) ||
-            Contains(m_pushedPaths, entry->first))
+        // A pushed document, and the one being brought back, stay cached: they come back as they were.
+        if (Contains(keep, entry->first) || IsHeldLocked(entry->first))
             ++entry;
         else
             entry = Remove(entry, false);
@@ -328,7 +326,7 @@ std::uint64_t WorkspaceControllerProvider::Cache::Cleanup(std::uint64_t startSiz
 
     std::uint64_t total = GetSizeLocked(startSize);
     for (auto path = keep.rbegin(); path != keep.rend() && total > CACHE_BUDGET; ++path) {
-        if (*path == m_currentPath || Contains(m_pushedPaths, *path))
+        if (IsHeldLocked(*path))
             continue;
         const auto entry = m_documents.find(*path);
         if (entry == m_documents.end())
@@ -497,20 +495,25 @@ void WorkspaceControllerProvider::Cache::Push()
     if (entry != m_documents.end() && entry->second != document)
         m_documents.erase(entry);
     std::string sessionId = SessionIdOf(m_currentPath);
+    bool saved = false;
     if (document) {
         sessionId = document->GetIOEngine().GetSessionId();
-        bool saved = false;
+        // Saved for safety (a crash while the document is aside, a pop after its folder moved); the live
+        // document stays cached with its history's frames, so that it comes back as it was without a step
+        // being rendered again.
         SaveSessionOf(m_currentPath, document, saved);
-        // A document whose session could not be saved stays cached: it is the only copy of its state.
-        if (saved)
-            m_documents.erase(m_currentPath);
-        else
-            m_documents[m_currentPath] = document;
-        std::lock_guard<std::mutex> ids(m_sessionIdsMutex);
-        m_sessionIds[m_currentPath] = sessionId;
+        m_documents[m_currentPath] = document;
+        {
+            std::lock_guard<std::mutex> ids(m_sessionIdsMutex);
+            m_sessionIds[m_currentPath] = sessionId;
+        }
+        const std::uint64_t size = MemorySizeOf(document);
+        std::lock_guard<std::mutex> sizes(m_recordedSizesMutex);
+        m_recordedSizes[m_currentPath] = size;
     }
     m_pushedPaths.push_back(m_currentPath);
     m_pushedSessions.push_back(sessionId);
+    m_pushedSaved.push_back(saved);
     KeepPushedLock(m_currentPath);
     m_currentPath.clear();
     m_currentDocument.reset();
@@ -525,10 +528,16 @@ bool WorkspaceControllerProvider::Cache::Pop(std::string& path)
     m_pushedPaths.pop_back();
     const std::string sessionId = m_pushedSessions.back();
     m_pushedSessions.pop_back();
-    // The path's next open reads the session it was pushed in: another document of the file is let go.
+    const bool saved = m_pushedSaved.back();
+    m_pushedSaved.pop_back();
+    // The path's next open takes the live document pushed, or reads the session it was pushed in: another
+    // document of the file is let go, and so is the live one whose session folder has moved with the
+    // temporary documents folder meanwhile (its saved session is read at the new place) unless it is the
+    // only copy of its state.
     if (!sessionId.empty()) {
         const auto entry = m_documents.find(path);
-        if (entry != m_documents.end() && entry->second->GetIOEngine().GetSessionId() != sessionId)
+        if (entry != m_documents.end() && (entry->second->GetIOEngine().GetSessionId() != sessionId ||
+                                           (saved && !IsInSessionFolder(*entry->second, sessionId))))
             m_documents.erase(entry);
         std::lock_guard<std::mutex> ids(m_sessionIdsMutex);
         m_sessionIds[path] = sessionId;
@@ -538,11 +547,22 @@ bool WorkspaceControllerProvider::Cache::Pop(std::string& path)
     return true;
 }
 
+bool WorkspaceControllerProvider::Cache::IsInSessionFolder(const DovizIded::IDovizIded& document,
+                                                           const std::string& sessionId)
+{
+    const QString folder = DocumentsFolder();
+    if (folder.isEmpty())
+        return true;
+    const QString own = QString::fromStdString(document.GetIOEngine().GetSessionFolder().utf8string());
+    return QDir::cleanPath(QDir::fromNativeSeparators(own)) ==
+           QDir::cleanPath(QDir::fromNativeSeparators(folder + QString::fromStdString(sessionId)));
+}
+
 bool WorkspaceControllerProvider::Cache::Reset(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(m_documentsMutex);
     const auto entry = m_documents.find(path);
-    // A pushed document still cached is the only copy of its state (its session could not be saved).
+    // A pushed document is the user's, kept to come back as it was.
     if (entry == m_documents.end() || Contains(m_pushedPaths, path))
         return false;
     Remove(entry, true);

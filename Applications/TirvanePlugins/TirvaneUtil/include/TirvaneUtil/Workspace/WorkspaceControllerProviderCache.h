@@ -27,7 +27,8 @@ namespace Tirvane {
 // session folder of its own (the temporary documents folder + its session id). The cache keeps the
 // documents with their session ids and recorded memory sizes, marks the current document's folder with
 // a lock file that holds the process id (so that other running instances leave it alone), evicts
-// documents to stay within the budget, saves and forgets documents that are pushed aside, and at the end
+// documents to stay within the budget, saves documents that are pushed aside and keeps them live until they
+// come back, and at the end
 // deletes the folders nobody needs and stores the current session id for the next start.
 //
 // With keepEditedDocuments it also keeps edited documents and their folders across document switches,
@@ -56,9 +57,9 @@ public:
     // Whether the path names a document the cache holds on to: the current one, a pushed one or the one
     // being brought back. The preload thread loads none of them.
     bool IsHeld(const std::string& path) const;
-    // Drops every document that is neither current nor kept, then evicts kept ones from the back of the
-    // list while the bytes in use exceed the budget. Returns the bytes in use: startSize (the current
-    // document's size) plus the recorded sizes of the other cached documents.
+    // Drops every document that is neither held (IsHeld) nor kept, then evicts kept ones that are not held
+    // from the back of the list while the bytes in use exceed the budget. Returns the bytes in use: startSize
+    // (the current document's size) plus the recorded sizes of the other cached documents.
     std::uint64_t Cleanup(std::uint64_t startSize, const std::vector<std::string>& keep);
     // start plus the recorded sizes of the cached documents except the current one.
     std::uint64_t GetSize(std::uint64_t start) const;
@@ -68,14 +69,16 @@ public:
     // The same for the document just handed out, which is cached again first when a cleanup on the
     // preload thread let it go meanwhile: the current document is always cached and its folder locked.
     void SetCurrentPath(const std::string& path, const SP<DovizIded::IDovizIded>& document);
-    // Saves the current document's session and keeps it aside: it leaves the cache (its session id and
-    // recorded size stay) and its path goes onto the stack of pushed paths, with the session it was saved
-    // in. Its folder stays locked. The document saved is the one handed out last, whatever else the table
-    // came to hold under its path.
+    // Saves the current document's session and keeps it aside: it stays cached, live with its history's
+    // frames (no cleanup lets it go), and its path goes onto the stack of pushed paths, with the session it
+    // was saved in. Its folder stays locked. The document saved and kept is the one handed out last,
+    // whatever else the table came to hold under its path.
     void Push();
     // Takes the last pushed path off the stack and marks the cache as restoring it: the path's next open
-    // reads the session it was pushed in, and no other document of the file stands in for it. False when
-    // nothing is pushed.
+    // hands back the live document pushed, or, when that document's session folder is no longer in the
+    // temporary documents folder (the folder moved while it was aside) and its session was saved, reads
+    // the session it was pushed in; no other document of the file stands in for it. False when nothing
+    // is pushed.
     bool Pop(std::string& path);
     // Forgets the path's document with its session id and recorded size; false when it is not cached.
     bool Reset(const std::string& path);
@@ -129,6 +132,9 @@ private:
     // Moves the current lock file to the pushed locks of the path.
     void KeepPushedLock(const std::string& path);
     static void ReleaseLock(std::unique_ptr<QFile>& lock);
+    // Whether the document works in the session's folder inside the temporary documents folder as it is
+    // now (true when that folder is unknown).
+    static bool IsInSessionFolder(const DovizIded::IDovizIded& document, const std::string& sessionId);
 
     const bool m_keepEditedDocuments;
     Documents m_documents;
@@ -145,6 +151,8 @@ private:
     std::vector<std::string> m_pushedPaths;
     // The session each pushed path was saved in, in the order of m_pushedPaths.
     std::vector<std::string> m_pushedSessions;
+    // Whether each pushed path's session was saved, in the same order.
+    std::vector<bool> m_pushedSaved;
     // The path popped last until it is current again.
     std::string m_restoringPath;
     // The lock files of pushed documents, by path, until the document is current again.

@@ -9,6 +9,7 @@
 
 #include <QtBridge/Bus/ObjectsConnector.h>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -243,6 +244,19 @@ void ProgressBar::OnStarted()
     m_animation->start();
     setModal(true);
     show();
+}
+
+void ProgressBar::closeEvent(QCloseEvent* event)
+{
+    // A close (the program closing its windows as it quits, or the window's own button) asks the run to
+    // stop, as Cancel does, and takes the dialog down at once: a dialog left showing, by a run still going
+    // or one whose end never came, never keeps the program from ending.
+    if (isVisible())
+        OnCancelProgress();
+    m_descriptionUpdater->Stop();
+    m_animation->stop();
+    hide();
+    event->accept();
 }
 
 void ProgressBar::OnFinished(Core::NotifyEvent event)

@@ -29,7 +29,9 @@ class ProgressController;
 // animation's duration and direction come from the style sheet through the properties below; the
 // current tool's name is the dynamic property "ToolName", so the style sheet can choose per tool.
 //
-// Cancel and Escape ask the running operation to stop; the dialog stays until the run's end arrives.
+// Cancel and Escape ask the running operation to stop; the dialog stays until the run's end arrives. A
+// close (the application closing its windows as it quits, or the window's own button) asks the same and
+// takes the dialog down at once, so that it never keeps the program running.
 class TIRVANEUTIL_EXPORT ProgressBar : public QDialog, public IProgressBar
 {
     Q_OBJECT
@@ -118,6 +120,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void SetupUi();
