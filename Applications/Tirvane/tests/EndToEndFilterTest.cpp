@@ -1,11 +1,13 @@
 // The editor end to end: the filter gallery and the denoise presets.
 #include "EndToEndToolSteps.h"
 
+#include <TirvaneUtil/UI/CompareButton.h>
 #include <TirvaneUtil/Utils/ActionsAfterWork.h>
 
 #include <EditCore/Drawer/DrawerConstants.h>
 
 #include <QDateTime>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -193,14 +195,31 @@ struct ClickDuringARender
     std::vector<std::string> boxes;
     // Whether the click ends the program.
     bool quits = false;
+    // What the user does then, once the outcome is there (lets go of what is held).
+    std::function<void(MainWindow&)> then;
 };
+
+// The compares of before and after that show: the overlay one (the side-by-side button is off while it
+// shows) and the side-by-side one. Either takes the tool panels off.
+bool OverlayCompareShows(MainWindow& window)
+{
+    const auto& form = EditingOf(window)->Form();
+    return !form.compareSideBySideBtn->isEnabled() && !form.instrumentsDockWidget->isEnabled();
+}
+
+bool SideBySideCompareShows(MainWindow& window)
+{
+    const auto& form = EditingOf(window)->Form();
+    return form.sideBySideCompareFrame->isVisible() && !form.instrumentsDockWidget->isEnabled();
+}
 
 // Each click made while a denoise renders is answered at once, the status bar saying what waits (or the
 // render is asked to stop where the click makes it pointless), and is carried out once, as asked, when the
 // work has ended: an undo takes back the render's step and no other, a tool click opens its tool, another
 // photo asks its question once and shows that photo, quit asks once and quits, Export and Ctrl+S both write
-// their files in the order asked, Reset All takes the photo back as opened. (A preset clicked over the
-// step of another replaces that step.)
+// their files in the order asked, Reset All takes the photo back as opened, before and after shows over the
+// render's step while still asked for (B or its button held, the side-by-side button on) and not at all
+// when let go before. (A preset clicked over the step of another replaces that step.)
 TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAfterIt)
 {
     const auto press = [](MainWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -301,6 +320,43 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
          -1,
          {unsaved},
          true},
+        {"B held through the render",
+         [](MainWindow& window, EndToEndScenario&) { QTest::keyPress(ViewOf(window), Qt::Key_B); },
+         CompareButton::WaitingText(CompareOverlay),
+         [&](MainWindow& window) { return OverlayCompareShows(window) && presetId(window) != before; },
+         1,
+         {unsaved},
+         false,
+         [](MainWindow& window) {
+             QTest::keyRelease(ViewOf(window), Qt::Key_B);
+             EXPECT_FALSE(OverlayCompareShows(window));
+         }},
+        {"before and after pressed and let go during the render",
+         [](MainWindow& window, EndToEndScenario&) {
+             QAbstractButton* button = EditingOf(window)->Form().compareOverlayBtn;
+             QTest::mousePress(button, Qt::LeftButton);
+             QTest::mouseRelease(button, Qt::LeftButton);
+         },
+         CompareButton::WaitingText(CompareOverlay),
+         [&](MainWindow& window) {
+             return !OverlayCompareShows(window) &&
+                    EditingOf(window)->Form().compareSideBySideBtn->isEnabled() && presetId(window) != before;
+         },
+         1,
+         {unsaved}},
+        {"side by side turned on during the render",
+         [](MainWindow& window, EndToEndScenario&) {
+             Click(EditingOf(window)->Form().compareSideBySideBtn, "side by side");
+         },
+         CompareButton::WaitingText(CompareSideBySide),
+         [&](MainWindow& window) { return SideBySideCompareShows(window) && presetId(window) != before; },
+         1,
+         {unsaved},
+         false,
+         [](MainWindow& window) {
+             Click(EditingOf(window)->Form().compareSideBySideBtn, "side by side");
+             EXPECT_FALSE(SideBySideCompareShows(window));
+         }},
         {"Ctrl+S, then Export",
          [&](MainWindow& window, EndToEndScenario& scenario) {
              exported = QDir(m_home.path()).filePath(QStringLiteral("exported"));
@@ -372,6 +428,8 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
                 [&] {
                     if (c.steps >= 0)
                         EXPECT_EQ(position(*window) - opened, c.steps);
+                    if (c.then)
+                        c.then(*window);
                     CloseDiscarding(scenario, *window);
                 },
                 state);
