@@ -607,7 +607,9 @@ TEST_F(EndToEnd, ExportClickedWhileADenoiseRendersOpensItsDialogOnceTheWorkEnds)
 }
 
 // A second preset clicked while the first renders is not lost: it shows chosen at once, the first one's
-// render stops (or ends) and the second lands after it, the two as one step that one undo takes back.
+// render stops (or ends) and the second lands after it, the two as one step that one undo takes back. The
+// first tile's bar goes at the second click and the second tile's shows at once; none is left once the
+// step is there.
 TEST_F(EndToEnd, ASecondPresetClickedWhileTheFirstRendersLandsAfterIt)
 {
     ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
@@ -620,6 +622,15 @@ TEST_F(EndToEnd, ASecondPresetClickedWhileTheFirstRendersLandsAfterIt)
     const auto package = [&] {
         return DrawerOf(*window)->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName();
     };
+    const auto bar = [&](const QString& name) {
+        return preset(name)->findChild<QProgressBar*>(QStringLiteral("presetProgress"));
+    };
+    const auto barsShown = [&] {
+        int shown = 0;
+        for (QProgressBar* progress : window->findChildren<QProgressBar*>(QStringLiteral("presetProgress")))
+            shown += progress->isVisible() ? 1 : 0;
+        return shown;
+    };
     int before = -1;
 
     AddOpenTool(scenario, window, "denoise", "denoise tool");
@@ -630,9 +641,13 @@ TEST_F(EndToEnd, ASecondPresetClickedWhileTheFirstRendersLandsAfterIt)
             before = DrawerOf(*window)->GetCurrentPosition();
             Click(preset(QStringLiteral("Dusk")), "Dusk");
             ASSERT_TRUE(busy());
+            EXPECT_TRUE(bar(QStringLiteral("Dusk"))->isVisible());
             Click(preset(QStringLiteral("Concert")), "Concert");
             EXPECT_TRUE(preset(QStringLiteral("Concert"))->isChecked()) << "the click is taken at once";
             EXPECT_FALSE(preset(QStringLiteral("Dusk"))->isChecked());
+            EXPECT_FALSE(bar(QStringLiteral("Dusk"))->isVisible()) << "the replaced preset leaves no bar";
+            EXPECT_TRUE(bar(QStringLiteral("Concert"))->isVisible()) << "the new preset's bar shows at once";
+            EXPECT_EQ(barsShown(), 1);
         });
     scenario.Add(
         "Concert is applied once the work ended",
@@ -642,6 +657,7 @@ TEST_F(EndToEnd, ASecondPresetClickedWhileTheFirstRendersLandsAfterIt)
         },
         [&] {
             EXPECT_FALSE(preset(QStringLiteral("Dusk"))->isChecked());
+            EXPECT_EQ(barsShown(), 0);
             EXPECT_EQ(package(), DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE);
             Undo(*window);
         },
