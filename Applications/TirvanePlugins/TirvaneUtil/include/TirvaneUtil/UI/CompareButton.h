@@ -73,7 +73,8 @@ private:
     // The kept compare at the work's end: opened if still asked for.
     void OpenAfterWork();
 
-    // The keys of the kept compares (one each type): a second ask during the same work is one compare.
+    // The key of the kept overlay compare, the side-by-side one's after it: asked again during the same
+    // work, a compare is kept once.
     static constexpr int AFTER_WORK_KEY = 200;
 
     std::weak_ptr<IPaintTool> m_paintTool;
