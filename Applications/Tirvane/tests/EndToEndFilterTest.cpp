@@ -1,11 +1,13 @@
 // The editor end to end: the filter gallery and the denoise presets.
 #include "EndToEndToolSteps.h"
 
+#include <TirvaneUtil/UI/CompareButton.h>
 #include <TirvaneUtil/Utils/ActionsAfterWork.h>
 
 #include <EditCore/Drawer/DrawerConstants.h>
 
 #include <QDateTime>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -191,7 +193,23 @@ struct ClickDuringARender
     std::vector<std::string> boxes;
     // Whether the click ends the program.
     bool quits = false;
+    // What the user does then, once the outcome is there (lets go of what is held).
+    std::function<void(MainWindow&)> then;
 };
+
+// The compares of before and after that show: the overlay one (the side-by-side button is off while it
+// shows) and the side-by-side one. Either takes the tool panels off.
+bool OverlayCompareShows(MainWindow& window)
+{
+    const auto& form = EditingOf(window)->Form();
+    return !form.compareSideBySideBtn->isEnabled() && !form.instrumentsDockWidget->isEnabled();
+}
+
+bool SideBySideCompareShows(MainWindow& window)
+{
+    const auto& form = EditingOf(window)->Form();
+    return form.sideBySideCompareFrame->isVisible() && !form.instrumentsDockWidget->isEnabled();
+}
 
 // Each click made while a denoise renders is answered at once, the line over the canvas saying what will
 // happen: the render stops where the click makes it pointless and nothing asked before waits for its step,
@@ -199,8 +217,9 @@ struct ClickDuringARender
 // once, as the line said, when the work has ended: an undo takes back the render's step and no other, a
 // tool click opens its tool, another photo asks its question once and shows that photo, quit asks once and
 // quits (after a save asked before it writes the step), Export and Ctrl+S both write their files in the
-// order asked, Reset All takes the photo back as opened. (A preset clicked over the step of another
-// replaces that step.)
+// order asked, Reset All takes the photo back as opened, before and after shows over the render's step
+// while still asked for (B or its button held, the side-by-side button on) and not at all when let go
+// before. (A preset clicked over the step of another replaces that step.)
 TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAfterIt)
 {
     const auto press = [](MainWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -313,6 +332,43 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
          -1,
          {"Overwrite existing file?"},
          true},
+        {"B held through the render",
+         [](MainWindow& window, EndToEndScenario&) { QTest::keyPress(ViewOf(window), Qt::Key_B); },
+         CompareButton::WaitingText(CompareOverlay),
+         [&](MainWindow& window) { return OverlayCompareShows(window) && presetId(window) != before; },
+         1,
+         {unsaved},
+         false,
+         [](MainWindow& window) {
+             QTest::keyRelease(ViewOf(window), Qt::Key_B);
+             EXPECT_FALSE(OverlayCompareShows(window));
+         }},
+        {"before and after pressed and let go during the render",
+         [](MainWindow& window, EndToEndScenario&) {
+             QAbstractButton* button = EditingOf(window)->Form().compareOverlayBtn;
+             QTest::mousePress(button, Qt::LeftButton);
+             QTest::mouseRelease(button, Qt::LeftButton);
+         },
+         CompareButton::WaitingText(CompareOverlay),
+         [&](MainWindow& window) {
+             return !OverlayCompareShows(window) &&
+                    EditingOf(window)->Form().compareSideBySideBtn->isEnabled() && presetId(window) != before;
+         },
+         1,
+         {unsaved}},
+        {"side by side turned on during the render",
+         [](MainWindow& window, EndToEndScenario&) {
+             Click(EditingOf(window)->Form().compareSideBySideBtn, "side by side");
+         },
+         CompareButton::WaitingText(CompareSideBySide),
+         [&](MainWindow& window) { return SideBySideCompareShows(window) && presetId(window) != before; },
+         1,
+         {unsaved},
+         false,
+         [](MainWindow& window) {
+             Click(EditingOf(window)->Form().compareSideBySideBtn, "side by side");
+             EXPECT_FALSE(SideBySideCompareShows(window));
+         }},
         {"Ctrl+S, then Export",
          [&](MainWindow& window, EndToEndScenario& scenario) {
              exported = QDir(m_home.path()).filePath(QStringLiteral("exported"));
@@ -385,6 +441,8 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
                 [&] {
                     if (c.steps >= 0)
                         EXPECT_EQ(position(*window) - opened, c.steps);
+                    if (c.then)
+                        c.then(*window);
                     CloseDiscarding(scenario, *window);
                 },
                 state);
@@ -592,7 +650,9 @@ TEST_F(EndToEnd, ExportClickedWhileADenoiseRendersOpensItsDialogOnceTheWorkEnds)
 }
 
 // A second preset clicked while the first renders is not lost: it shows chosen at once, the first one's
-// render stops (or ends) and the second lands after it, the two as one step that one undo takes back.
+// render stops (or ends) and the second lands after it, the two as one step that one undo takes back. The
+// first tile's bar goes at the second click and the second tile's shows at once; none is left once the
+// step is there.
 TEST_F(EndToEnd, ASecondPresetClickedWhileTheFirstRendersLandsAfterIt)
 {
     ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
@@ -605,6 +665,15 @@ TEST_F(EndToEnd, ASecondPresetClickedWhileTheFirstRendersLandsAfterIt)
     const auto package = [&] {
         return DrawerOf(*window)->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetName();
     };
+    const auto bar = [&](const QString& name) {
+        return preset(name)->findChild<QProgressBar*>(QStringLiteral("presetProgress"));
+    };
+    const auto barsShown = [&] {
+        int shown = 0;
+        for (QProgressBar* progress : window->findChildren<QProgressBar*>(QStringLiteral("presetProgress")))
+            shown += progress->isVisible() ? 1 : 0;
+        return shown;
+    };
     int before = -1;
 
     AddOpenTool(scenario, window, "denoise", "denoise tool");
@@ -615,9 +684,13 @@ TEST_F(EndToEnd, ASecondPresetClickedWhileTheFirstRendersLandsAfterIt)
             before = DrawerOf(*window)->GetCurrentPosition();
             Click(preset(QStringLiteral("Dusk")), "Dusk");
             ASSERT_TRUE(busy());
+            EXPECT_TRUE(bar(QStringLiteral("Dusk"))->isVisible());
             Click(preset(QStringLiteral("Concert")), "Concert");
             EXPECT_TRUE(preset(QStringLiteral("Concert"))->isChecked()) << "the click is taken at once";
             EXPECT_FALSE(preset(QStringLiteral("Dusk"))->isChecked());
+            EXPECT_FALSE(bar(QStringLiteral("Dusk"))->isVisible()) << "the replaced preset leaves no bar";
+            EXPECT_TRUE(bar(QStringLiteral("Concert"))->isVisible()) << "the new preset's bar shows at once";
+            EXPECT_EQ(barsShown(), 1);
         });
     scenario.Add(
         "Concert is applied once the work ended",
@@ -627,6 +700,7 @@ TEST_F(EndToEnd, ASecondPresetClickedWhileTheFirstRendersLandsAfterIt)
         },
         [&] {
             EXPECT_FALSE(preset(QStringLiteral("Dusk"))->isChecked());
+            EXPECT_EQ(barsShown(), 0);
             EXPECT_EQ(package(), DovizIded::DrawerConstants::VAL_EFFECT_SETTINGS_PACKAGE_NAME_DENOISE);
             Undo(*window);
         },

@@ -253,18 +253,64 @@ TEST_F(DenoiseToolsWidgetTest, ClickingAPresetAppliesOneStepThatUndoRemoves)
     EXPECT_FALSE(room.data(Model::AppliedRole).toBool());
 }
 
+// What a preset button's bar shows over a render: each time it shows, and the values it shows meanwhile.
+class BarWatch : public QObject
+{
+public:
+    explicit BarWatch(QProgressBar* bar) : m_bar(bar)
+    {
+        bar->installEventFilter(this);
+        QObject::connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
+            if (m_bar->isVisible() && !shown.empty())
+                shown.back().push_back(value);
+        });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_bar && event->type() == QEvent::Show)
+            shown.emplace_back(1, m_bar->value());
+        return false;
+    }
+
+    // The values of each showing, from the one it showed with.
+    std::vector<std::vector<int>> shown;
+
+private:
+    QProgressBar* m_bar;
+};
+
 // A preset renders off the interface thread: the click returns with the denoise running. A preset clicked
 // while it runs is not lost: the running render is asked to stop and the one clicked lands after it, the
-// two as one step (the later takes the place of the earlier).
+// two as one step (the later takes the place of the earlier). Each button's bar shows from its click on;
+// the replaced preset's bar goes at the second click and does not come back, while the second preset's
+// shows at once, also while its render waits for the first one to stop, until its step is there.
 TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndAPresetClickedMeanwhileFollowsIt)
 {
     Open(1200, 900);
+    // The editing window's progress views, as the buttons ask for them.
+    ProgressBarController views;
+    views.SetWorkspaceController(m_document->document);
     const QModelIndex room = Preset(ILLUMINATED_ROOM);
     const QModelIndex dusk = Preset(QStringLiteral("Dusk"));
+    const auto bar = [&](const QModelIndex& preset) {
+        return Button(preset)->findChild<QProgressBar*>(QStringLiteral("presetProgress"));
+    };
+    ASSERT_NE(bar(room), nullptr);
+    ASSERT_NE(bar(dusk), nullptr);
+    BarWatch roomBar(bar(room));
+    BarWatch duskBar(bar(dusk));
     Button(room)->click();
     EXPECT_TRUE(m_panel->GetWork().IsBusy());
+    EXPECT_TRUE(bar(room)->isVisible()) << "the bar shows from the click";
+    // The render reports its progress: the bar of a preset replaced now used to stay where it was.
+    ASSERT_TRUE(Testing::WaitForCondition(
+        [&] { return bar(room)->value() > 0 || !m_panel->GetWork().IsBusy(); }, LARGE_RENDER_MS));
+    ASSERT_TRUE(m_panel->GetWork().IsBusy()) << "the photo renders in more than one strip";
     Button(dusk)->click();
     EXPECT_TRUE(Button(dusk)->IsApplied()) << "the click is taken at once";
+    EXPECT_FALSE(bar(room)->isVisible()) << "the replaced preset leaves no bar";
+    EXPECT_TRUE(bar(dusk)->isVisible()) << "the bar of the preset clicked shows at once";
     ASSERT_TRUE(Testing::WaitForCondition(
         [&] { return Button(dusk)->IsApplied() && Steps() == 1u && !m_panel->GetWork().IsBusy(); },
         2 * LARGE_RENDER_MS));
@@ -272,6 +318,11 @@ TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndAPresetClic
     EXPECT_EQ(m_document->Drawer()->GetSettingsCore(-1).GetEffectsSettings().GetPackage().GetPresetId(),
               dusk.data(Model::IdRole).toString().toStdString());
     EXPECT_EQ(m_document->statistics.Count(Statistics::NAME_DENOISE_APPLIED), 2u);
+    EXPECT_FALSE(bar(room)->isVisible());
+    EXPECT_EQ(roomBar.shown.size(), 1u) << "the replaced render's reports showed nothing";
+    EXPECT_FALSE(bar(dusk)->isVisible()) << "the bar went with the step";
+    ASSERT_EQ(duskBar.shown.size(), 1u) << "the bar showed once, from the click to the step";
+    EXPECT_TRUE(std::is_sorted(duskBar.shown.front().begin(), duskBar.shown.front().end()));
 
     // Once it has ended the next preset takes its place, again as one step.
     Button(room)->click();
@@ -279,6 +330,7 @@ TEST_F(DenoiseToolsWidgetTest, APresetRendersOffTheInterfaceThreadAndAPresetClic
         [&] { return Button(room)->IsApplied() && !m_panel->GetWork().IsBusy(); }, LARGE_RENDER_MS));
     EXPECT_EQ(Steps(), 1u);
     EXPECT_FALSE(Button(dusk)->IsApplied());
+    EXPECT_EQ(roomBar.shown.size(), 2u) << "the preset's bar shows for its own render again";
 }
 
 // The window shows another document while a preset renders (the user let the changes go when asked): the
@@ -380,33 +432,6 @@ TEST_F(DenoiseToolsWidgetTest, APresetsRenderingShowsItsProgressOnItsButton)
     watch(2);
     QObject::disconnect(moved);
 }
-
-// What a preset button's bar shows over a render: each time it shows, and the values it shows meanwhile.
-class BarWatch : public QObject
-{
-public:
-    explicit BarWatch(QProgressBar* bar) : m_bar(bar)
-    {
-        bar->installEventFilter(this);
-        QObject::connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
-            if (m_bar->isVisible() && !shown.empty())
-                shown.back().push_back(value);
-        });
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_bar && event->type() == QEvent::Show)
-            shown.emplace_back(1, m_bar->value());
-        return false;
-    }
-
-    // The values of each showing, from the one it showed with.
-    std::vector<std::vector<int>> shown;
-
-private:
-    QProgressBar* m_bar;
-};
 
 // Every preset of the configuration, its effects one after another: its button's bar shows once for the
 // render and moves from its start to its end, never back (a bar that filled and began again would tell

@@ -1,5 +1,6 @@
 // The compare buttons over the real paint-mode switchboard and a real document: the held overlay
-// compare (mouse and key B), the side-by-side toggle and what ends it, and the failures of set-up.
+// compare (mouse and key B), the side-by-side toggle and what ends it, a compare asked for while a tool's
+// work runs, and the failures of set-up.
 #include "BusProbe.h"
 #include "WorkspaceControllerProviderTestSupport.h"
 
@@ -7,6 +8,8 @@
 #include <TirvaneUtil/DrawingTools/PaintDrawingTools.h>
 #include <TirvaneUtil/UI/CompareButton.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 #include <TirvaneUtil/Utils/Hotkey/SpecialHotkeyHelper.h>
 #include <TirvaneUtil/Workspace/WorkspaceController.h>
 
@@ -22,6 +25,7 @@
 #include <QTest>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -178,6 +182,106 @@ TEST_F(CompareButtonTest, SideBySideEndsOnEveryStopChannelAndOnAnOverlay)
     EXPECT_TRUE(Zelbor::Testing::WaitFor([&] { return !m_sideBySide->isChecked(); }));
     EXPECT_EQ(Mode(), EDIT_MODE);
     EXPECT_TRUE(m_edit->isChecked());
+}
+
+// Asked for while a tool's work runs on the document, a compare opens nothing then (its drawing tool reads
+// the document the work holds): the status says at once that it waits, and once the work has ended it
+// opens if it is still asked for, the overlay still held (by mouse or by B), the side-by-side button still
+// on. One let go, turned off or ended by another control before the end leaves no compare behind.
+TEST_F(CompareButtonTest, ACompareAskedForDuringAToolsWorkOpensAtItsEndOnlyIfStillAskedFor)
+{
+    namespace ID = TirvaneInt::IObjectsConnectorID;
+    auto* queue = new ActionsAfterWork(m_window.get());
+    const auto mouse = [this](bool press) {
+        if (press)
+            QTest::mousePress(m_overlay, Qt::LeftButton);
+        else
+            QTest::mouseRelease(m_overlay, Qt::LeftButton);
+    };
+    struct Case
+    {
+        const char* name;
+        CompareType type;
+        // What the user does while the work runs.
+        std::function<void()> ask;
+        // The mode shown once the work has ended.
+        std::string after;
+        // What ends the compare afterwards, when one opened.
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"the overlay held through the work", CompareOverlay, [&] { mouse(true); },
+         PaintTools::ORIGINAL_IMAGE, [&] { mouse(false); }},
+        {"the overlay let go before the end", CompareOverlay,
+         [&] {
+             mouse(true);
+             mouse(false);
+         },
+         EDIT_MODE, nullptr},
+        {"B held through the work", CompareOverlay, [] { Key(QEvent::KeyPress); }, PaintTools::ORIGINAL_IMAGE,
+         [] { Key(QEvent::KeyRelease); }},
+        {"B let go before the end", CompareOverlay,
+         [] {
+             Key(QEvent::KeyPress);
+             Key(QEvent::KeyRelease);
+         },
+         EDIT_MODE, nullptr},
+        {"side by side on through the work", CompareSideBySide, [this] { m_sideBySide->click(); },
+         PaintTools::ORIGINAL_SIDE_BY_SIDE, [this] { m_sideBySide->click(); }},
+        {"side by side turned off before the end", CompareSideBySide,
+         [this] {
+             m_sideBySide->click();
+             m_sideBySide->click();
+         },
+         EDIT_MODE, nullptr},
+        {"side by side ended by another control before the end", CompareSideBySide,
+         [this] {
+             m_sideBySide->click();
+             Zelbor::Testing::BusProbe bus;
+             Util::ObjectsConnector::registerEmitter(ID::UI_CONTROL_USED, &bus, "2boolSignal(bool)");
+             emit bus.boolSignal(true);
+             Util::ObjectsConnector::unregisterEmitter(ID::UI_CONTROL_USED, &bus, "2boolSignal(bool)");
+         },
+         EDIT_MODE, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompareButton* button = c.type == CompareOverlay ? m_overlay : m_sideBySide;
+        QSignalSpy announced(button, &CompareButton::compareIsActivated);
+        DocumentWork work;
+        std::promise<void> gate;
+        const std::shared_future<void> open = gate.get_future().share();
+        work.Run([open] { open.wait(); });
+        ASSERT_TRUE(queue->IsWorkBusy());
+
+        c.ask();
+        EXPECT_EQ(Mode(), EDIT_MODE) << "nothing opens over the work";
+        EXPECT_EQ(announced.count(), 0);
+        EXPECT_EQ(queue->ShownText(), CompareButton::WaitingText(c.type)) << "the sign shows at once";
+        EXPECT_EQ(button->IsWaitingForWork(), c.after != EDIT_MODE);
+        EXPECT_EQ(m_sideBySide->isChecked(), c.after == PaintTools::ORIGINAL_SIDE_BY_SIDE);
+
+        gate.set_value();
+        ASSERT_TRUE(WaitFor([&] { return !work.IsBusy() && !queue->IsWaiting(); }));
+        EXPECT_EQ(Mode(), c.after);
+        EXPECT_FALSE(button->IsWaitingForWork());
+        EXPECT_EQ(m_sideBySide->isChecked(), c.after == PaintTools::ORIGINAL_SIDE_BY_SIDE);
+        if (c.end) {
+            ASSERT_GE(announced.count(), 1);
+            EXPECT_TRUE(announced.front().at(0).toBool());
+            c.end();
+        } else {
+            EXPECT_EQ(announced.count(), 0) << "nothing opened or ended";
+        }
+        EXPECT_EQ(Mode(), EDIT_MODE);
+        EXPECT_FALSE(m_sideBySide->isChecked());
+    }
+    // With the work over a compare opens at once again.
+    Key(QEvent::KeyPress);
+    EXPECT_EQ(Mode(), PaintTools::ORIGINAL_IMAGE);
+    Key(QEvent::KeyRelease);
+    EXPECT_TRUE(queue->ShownText().isEmpty());
+    SpecialHotkeyHelper::Instance().OnDeactivateAllHotkeys();
 }
 
 TEST_F(CompareButtonTest, InitializeNeedsBothObjectsAndKnownTypes)

@@ -5,6 +5,7 @@
 
 #include <TirvaneUtil/UI/ProgressBar/ProgressController.h>
 #include <TirvaneUtil/UI/StyleAlertBox.h>
+#include <TirvaneUtil/Utils/DocumentWork.h>
 
 #include <TirvanePresetsUtil/EffectPresets/EffectPresetModel.h>
 #include <TirvanePresetsUtil/EffectPresets/NewPresetDialog.h>
@@ -176,11 +177,22 @@ void EffectPresetItemWidget::OnApplyChanged(bool applied)
     if (applied)
         ReportHere();
     setModelData(Model::AppliedRole, applied);
+    // The rendering the click asked for runs, or waits for another preset's to stop: its bar shows now,
+    // not once it has begun.
+    if (applied && IsApplied() && DocumentWork::IsAnyBusy() && !IsRendering())
+        OnStarted();
 }
 
 void EffectPresetItemWidget::ReportHere()
 {
+    m_progress->ResetProgressBar(this);
     emit setProgressBar(this);
+}
+
+void EffectPresetItemWidget::LeaveRendering()
+{
+    m_progress->ResetProgressBar(nullptr);
+    m_progressBar->hide();
 }
 
 void EffectPresetItemWidget::OnStarted()

@@ -125,6 +125,8 @@ void EffectPresetTabWidget::LoadPresets(const QModelIndex& indexFirst, const QMo
             auto* button = new EffectPresetItemWidget(this);
             group.layout->insertWidget(group.layout->count() - 1, button);
             group.buttons.push_back(button);
+            connect(button, &EffectPresetItemWidget::setProgressBar, this,
+                    [this, button] { LeaveRenderingsBut(button); });
         }
         UpdateTabUI(group);
         for (int r = 0; r < rows; ++r) {
@@ -183,6 +185,16 @@ void EffectPresetTabWidget::FinishRenderings()
             EffectPresetSettingsWidget* popup = button->GetSettingsWidget();
             if (popup && popup->IsRunning())
                 popup->OnFinished(Core::NotifyFinished);
+        }
+    }
+}
+
+void EffectPresetTabWidget::LeaveRenderingsBut(EffectPresetItemWidget* reporting)
+{
+    for (const auto& group : m_groups) {
+        for (EffectPresetItemWidget* button : group->buttons) {
+            if (button != reporting)
+                button->LeaveRendering();
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <TirvaneUtil/DrawingTools/DrawingToolOriginalImage.h>
 #include <TirvaneUtil/DrawingTools/IPaintTool.h>
 #include <TirvaneUtil/DrawingTools/ToolActivator.h>
+#include <TirvaneUtil/Utils/ActionsAfterWork.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/LoggedCall.h>
 
@@ -20,6 +21,7 @@
 
 #include <boost/throw_exception.hpp>
 
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <map>
@@ -51,6 +53,13 @@ const std::string& CompareButton::PaintModeOf(CompareType type)
             "paint tool for compare type " + std::to_string(static_cast<int>(type)) + " must exist!")));
     }
     return found->second;
+}
+
+QString CompareButton::WaitingText(CompareType type)
+{
+    return type == CompareOverlay
+               ? tr("Before and after will show when the current work ends, if still held")
+               : tr("Before and after side by side will show when the current work ends, if still on");
 }
 
 void CompareButton::Initialize(CompareType type, const std::weak_ptr<IPaintTool>& paintTool,
@@ -133,10 +142,38 @@ std::shared_ptr<IPaintTool> CompareButton::UsablePaintTool() const
     return m_paintTool.lock();
 }
 
+bool CompareButton::KeepForWorkEnd()
+{
+    ActionsAfterWork* queue = ActionsAfterWork::Current();
+    if (!queue)
+        return false;
+    const QPointer<CompareButton> self(this);
+    m_waitsForWork = queue->Keep(
+        WaitingText(m_type),
+        [self] {
+            if (self)
+                self->OpenAfterWork();
+        },
+        ActionsAfterWork::Work::Wait, AFTER_WORK_KEY + static_cast<int>(m_type));
+    return m_waitsForWork;
+}
+
+void CompareButton::OpenAfterWork()
+{
+    if (!m_waitsForWork)
+        return;
+    m_waitsForWork = false;
+    if (m_type == CompareOverlay ? isDown() : isChecked())
+        OnActivated();
+}
+
 void CompareButton::OnActivated()
 {
     const std::shared_ptr<IPaintTool> tool = UsablePaintTool();
     if (!tool)
+        return;
+    // The compare's drawing tool reads the document, which a running work holds: the compare waits for it.
+    if (KeepForWorkEnd())
         return;
     LoggedCall("The compare failed to start", [&] {
         m_savedMode = tool->GetRestorableMode();
@@ -148,6 +185,15 @@ void CompareButton::OnActivated()
 
 void CompareButton::OnDeactivated()
 {
+    if (m_waitsForWork) {
+        // Let go or turned off while the compare waited for the work: nothing showed, and nothing will.
+        m_waitsForWork = false;
+        if (m_type != CompareOverlay && isChecked()) {
+            const QSignalBlocker quiet(this);
+            setChecked(false);
+        }
+        return;
+    }
     const std::shared_ptr<IPaintTool> tool = UsablePaintTool();
     if (!tool)
         return;

@@ -29,7 +29,9 @@ class Ui_EffectPresetItemWidget;
 // The button of one denoise preset: its picture and name; toggling it applies or un-applies the preset.
 // An applied preset shows its intensity slider (blending presets) and its settings button with the slider
 // popup; user presets can be renamed and removed. The renderings it starts (its click, its intensity's
-// release) show their progress in a thin bar along its bottom edge.
+// release) show their progress in a thin bar along its bottom edge: from the click on, also while the
+// rendering waits for the end of another preset's, which the click stopped; once another preset's
+// rendering takes its place, the bar goes.
 class TIRVANEDENOISE_EXPORT EffectPresetItemWidget : public ToolButtonWithImage, public IProgressBar
 {
     Q_OBJECT
@@ -56,6 +58,9 @@ public:
     SP<Core::IProgressController> GetProgressController() const override;
     void SetInfiniteProgress(bool infinite) override;
     bool IsRendering() const;
+    // Another preset's rendering took the place of this one's: the bar goes, and what the rendering
+    // replaced still reports is not shown. The button's next rendering shows again.
+    void LeaveRendering();
 
 signals:
     void trackEventString(const std::string& name, const DovizIded::ParamListString& parameters);

@@ -57,6 +57,9 @@ private:
     void UpdateGroupNames();
     void UpdateTabUI(PresetGroup& group);
     void OnRowsRemoved(const QModelIndex& parent, int first, int last);
+    // The document's renderings report to one button from now on: a rendering another button showed is
+    // replaced (it stops, or ends unwanted), and its bar goes.
+    void LeaveRenderingsBut(EffectPresetItemWidget* reporting);
 
     QAbstractItemModel* m_model = nullptr;
     std::vector<std::shared_ptr<PresetGroup>> m_groups;

@@ -8,6 +8,7 @@
 #include <TirvanePluginsInt/IWorkspaceUser.h>
 
 #include <QPointer>
+#include <QString>
 #include <QToolButton>
 
 #include <memory>
@@ -25,6 +26,12 @@ class IPaintToolsRegistrator;
 // session save, the use of any other window control and a failed build of its tool. While a compare
 // runs it is announced on the bus and the view's drag tips are off. Nothing leaves its slots: a failure
 // of the switchboard is logged.
+//
+// Asked for while a tool's long work runs on the document, a compare would build its drawing tool from the
+// document the work holds, and the window would wait for the work with nothing shown. It is kept for the
+// work's end instead (ActionsAfterWork, whose line in the status bar says so at once), and opens then if
+// it is still asked for: the overlay button still held, the side-by-side button still on. Let go or turned
+// off before the end, nothing opens.
 class TIRVANEUTIL_EXPORT CompareButton : public QToolButton, public virtual IWorkspaceUser
 {
     Q_OBJECT
@@ -42,6 +49,10 @@ public:
 
     // The paint mode of a compare type; std::invalid_argument for an unknown type.
     static const std::string& PaintModeOf(CompareType type);
+    // What the status bar says while a compare of the type waits for the current work.
+    static QString WaitingText(CompareType type);
+    // Whether the compare asked for waits for the current work to end.
+    bool IsWaitingForWork() const { return m_waitsForWork; }
 
 signals:
     void dragTipsEnabled(bool enabled);
@@ -57,12 +68,21 @@ public slots:
 private:
     // Visible, enabled and with a live switchboard.
     std::shared_ptr<IPaintTool> UsablePaintTool() const;
+    // Keeps the compare for the end of the work that runs, if one does; true when it did.
+    bool KeepForWorkEnd();
+    // The kept compare at the work's end: opened if still asked for.
+    void OpenAfterWork();
+
+    // The key of the kept overlay compare, the side-by-side one's after it: asked again during the same
+    // work, a compare is kept once.
+    static constexpr int AFTER_WORK_KEY = 200;
 
     std::weak_ptr<IPaintTool> m_paintTool;
     QPointer<ToolActivator> m_activator;
     std::string m_savedMode;
     CompareType m_type = CompareOverlay;
     std::unique_ptr<SpecialHotkeyGuard> m_hotkeyGuard;
+    bool m_waitsForWork = false;
 };
 
 }  // namespace Tirvane
