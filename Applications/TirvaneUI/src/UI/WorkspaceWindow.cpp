@@ -291,8 +291,9 @@ void WorkspaceWindow::SetUnsavedChanges(bool changed)
 
 void WorkspaceWindow::HandleChangeToSaveInternal(const DrawerEventChangeToSave&)
 {
+    // The tour's changes to its demo photo are no changes of the user's, however late their news lands.
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    SetUnsavedChanges(document && document->HasChanged());
+    SetUnsavedChanges(document && document->HasChanged() && !m_demoMode->IsDemoDocument(document));
 }
 
 void WorkspaceWindow::ShowFeedbackDialog(FeedbackDialogMode mode)
@@ -534,6 +535,9 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
         document->WaitForSave();
         SetUnsavedChanges(document->HasChanged());
     }
+    // The tour's demo photo, and the document the tour puts aside in its session, go without the question.
+    if (m_demoMode->IsDemoDocument(document) || m_demoMode->IsPuttingDocumentAside())
+        return true;
     // The news of a step just made (a tool's work that has just ended) is heard before the question.
     Util::FunctorExecutionForwarder::RunQueuedCalls();
     // While a tool's work runs, the step it makes may not even be in the document yet, and the news of the

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
 
 namespace Zelbor {
 namespace Tirvane {
@@ -59,17 +60,22 @@ void DemoModeFlow::Start()
         band->SaveVisibleState(true);
         band->SetVisibleState(false);
     }
-    // With the window's flag cleared the reset that closes the parked document asks nothing.
+    // The reset that closes the parked document asks nothing: the window's flag is cleared, and news of a
+    // change that lands meanwhile does not make it ask.
     const bool parked = m_window->GetWorkspaceController(false) != nullptr;
     if (parked) {
         emit documentLeaves();
+        m_puttingAside = true;
+        const auto aside = qScopeGuard([this] { m_puttingAside = false; });
         emit pushWorkspaceController();
     }
 
     delete m_demoController.data();
+    m_demoDocument.reset();
     auto* demo =
         new DemoModeController(m_window->GetGraphicsView(), m_window.data(), WorkspaceWidget::DEMO_PHOTO);
     m_demoController = demo;
+    m_demoDocument = demo->GetDemoDocument();
     // The demo photo is the document now, unless it could not be opened.
     demo->SetWorkspaceController(m_window->GetWorkspaceController(false));
     connect(demo, &DemoModeController::deactivateDemoMode, this,
@@ -110,6 +116,11 @@ void DemoModeFlow::End(bool parked, bool leftEarly)
     emit trackEventString(leftEarly ? DovizIded::IStatisticsEventHandler::NAME_TUTORIAL_EXIT
                                     : DovizIded::IStatisticsEventHandler::NAME_TAKE_TUTORIAL_FINISHED,
                           DovizIded::ParamListString());
+}
+
+bool DemoModeFlow::IsDemoDocument(const std::shared_ptr<IWorkspaceController>& document) const
+{
+    return document && document == m_demoDocument.lock();
 }
 
 IBandVisibleController* DemoModeFlow::BandVisibleController()

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <memory>
 #include <string>
 
 namespace Zelbor {
@@ -16,6 +17,7 @@ namespace Tirvane {
 class ActionsAfterWork;
 class DemoModeController;
 class IBandVisibleController;
+class IWorkspaceController;
 class WorkspaceWindow;
 
 // The editing window's tour. Its start waits for the step a tool's work renders, puts the open document
@@ -38,6 +40,13 @@ public:
     // Takes the running tour away without its end: nothing comes back (the window goes).
     void Stop();
 
+    // Whether the document is the demo photo the tour opened: its changes are the tour's own, never the
+    // user's, and it goes without the question, also once news of the tour's change lands late.
+    bool IsDemoDocument(const std::shared_ptr<IWorkspaceController>& document) const;
+    // Whether the tour is putting the open document aside: its session keeps its changes and brings them
+    // back, so it goes without the question.
+    bool IsPuttingDocumentAside() const { return m_puttingAside; }
+
 signals:
     // The open document goes for the tour or for the document that ends it: whatever the window knew of its
     // unsaved changes is forgotten, so that it goes without the question.
@@ -55,6 +64,9 @@ private:
     QPointer<WorkspaceWindow> m_window;
     QPointer<ActionsAfterWork> m_afterWork;
     QPointer<DemoModeController> m_demoController;
+    // The demo photo of the last tour, for as long as it is open.
+    std::weak_ptr<IWorkspaceController> m_demoDocument;
+    bool m_puttingAside = false;
 };
 
 }  // namespace Tirvane
