@@ -936,6 +936,20 @@ protected:
         for (int step = 0; step < 7 && PanelButton("nextButton"); ++step)
             PanelButton("nextButton")->click();
     }
+    // The news of a change of the open document (DrawerEventChangeToSave), as the document's event thread
+    // hands it to the window, held back until the window next forgets its unsaved changes: it reaches the
+    // interface thread only after that, as it does when the event thread runs late under load.
+    void NewsOfAChangeLandsLate()
+    {
+        auto armed = std::make_shared<QMetaObject::Connection>();
+        *armed = QObject::connect(m_window.get(), &WorkspaceWindow::hasUnsavedChanges,
+                                  [this, armed](bool changed) {
+                                      if (changed)
+                                          return;
+                                      QObject::disconnect(*armed);
+                                      static_cast<DrawerEventHandlerUI&>(*m_window).HandleChangeToSave({});
+                                  });
+    }
     QString Picture()
     {
         const QString path = m_folder.filePath("picture.png");
@@ -1059,6 +1073,73 @@ TEST_F(WorkspaceWindowDemoTest, DemoOverAnEditedDocumentReopensItWithoutAsking)
     EXPECT_TRUE(modals.shown.empty());
     EXPECT_TRUE(Current()->HasChanged()) << "the edits came back with the document";
     EXPECT_EQ(m_tracked, std::vector<std::string>{Stat::NAME_TUTORIAL_EXIT});
+}
+
+// The tour's end, and its start over an edited document, replace the open document without a question,
+// also when the news of a change arrives late, between the window forgetting its unsaved changes and the
+// document owner asking it: the news of the tour's enhancement of the demo photo (the tour's own change,
+// never the user's), and the news of an edit of the document the tour puts aside (its session keeps the
+// edit and brings it back).
+TEST_F(WorkspaceWindowDemoTest, LateNewsOfAChangeMakesNoQuestionAtTheToursStartOrEnd)
+{
+    const QString picture = Picture();
+    QImage mask(40, 30, QImage::Format_Grayscale8);
+    mask.fill(255);
+    const QString maskPath = m_folder.filePath("mask.png");
+    ASSERT_TRUE(mask.save(maskPath, "PNG"));
+    AddMissingAnchors();
+    struct Case
+    {
+        bool edited;
+        int nexts;
+        const char* button;
+    };
+    for (const Case& c :
+         {Case{false, 7, "finishButton"}, Case{false, 1, "skipButton"}, Case{true, 1, "skipButton"}}) {
+        SCOPED_TRACE(std::string(c.edited ? "edited document, " : "no document, ") + c.button);
+        if (c.edited) {
+            emit m_window->openFile(picture);
+            ASSERT_NE(Current(), nullptr);
+            Current()->LoadSelection(maskPath.toStdString(), true);
+            ASSERT_TRUE(Testing::WaitFor([this] { return m_window->HasUnsavedChanges(); }));
+        }
+        FlowsModals modals;
+        if (c.edited)
+            NewsOfAChangeLandsLate();
+        m_window->OnDemoMode(true);
+        std::shared_ptr<IWorkspaceController> demo = Current();
+        ASSERT_NE(demo, nullptr);
+        ASSERT_NE(QFileInfo(demo->GetOriginalFileName()), QFileInfo(picture)) << "the demo photo is open";
+        for (int next = 0; next < c.nexts; ++next)
+            PanelButton("nextButton")->click();
+        ASSERT_TRUE(demo->HasChanged()) << "the tour enhanced its photo";
+        demo.reset();
+
+        const bool finished = std::string(c.button) == "finishButton";
+        if (finished)
+            modals.Then(FlowsModals::Close());
+        NewsOfAChangeLandsLate();
+        ASSERT_NE(PanelButton(c.button), nullptr);
+        PanelButton(c.button)->click();
+        ASSERT_TRUE(Settle([this] { return Panel() == nullptr; }));
+        ASSERT_TRUE(Testing::WaitFor([&] {
+            const std::shared_ptr<IWorkspaceController> current = Current();
+            return current && (c.edited ? QFileInfo(current->GetOriginalFileName()) == QFileInfo(picture)
+                                        : !current->HasChanged());
+        }));
+        const std::shared_ptr<IWorkspaceController> after = Current();
+        ASSERT_EQ(modals.shown.size(), finished ? 1u : 0u);
+        if (c.edited) {
+            EXPECT_EQ(QFileInfo(after->GetOriginalFileName()), QFileInfo(picture));
+            EXPECT_TRUE(m_window->HasUnsavedChanges()) << "the edit came back with the document";
+            modals.Then(FlowsModals::Click("Discard"));
+        } else {
+            EXPECT_EQ(after->GetSnapshot().size(), QImage(WorkspaceWidget::DEMO_PHOTO).size());
+            EXPECT_FALSE(m_window->HasUnsavedChanges());
+        }
+        m_helper->CloseWorkspaceController();
+        ASSERT_EQ(Current(), nullptr);
+    }
 }
 
 // A file asked for while the demo runs (the companion application's open request, a file dropped on the
@@ -1297,6 +1378,8 @@ TEST_F(WorkspaceWindowDemoTest, SideBySideIsOnOnlyWhileTheFourthStepShows)
     auto* compare = DemoButton("compareSideBySideBtn");
     ASSERT_NE(compare, nullptr);
     ASSERT_TRUE(compare->isCheckable());
+    // A question at the end fails the test instead of waiting for an answer.
+    FlowsModals modals;
     m_window->OnDemoMode(true);
     struct Move
     {
@@ -1311,7 +1394,8 @@ TEST_F(WorkspaceWindowDemoTest, SideBySideIsOnOnlyWhileTheFourthStepShows)
         PanelButton(move.button)->click();
         EXPECT_EQ(compare->isChecked(), move.sideBySide);
     }
-    Settle([this] { return Panel() == nullptr; });
+    EXPECT_TRUE(Settle([this] { return Panel() == nullptr; }));
+    EXPECT_TRUE(modals.shown.empty());
 }
 
 TEST_F(WorkspaceWindowDemoTest, AStepWhoseControlIsMissingEndsTheOverlay)

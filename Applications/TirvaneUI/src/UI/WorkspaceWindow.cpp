@@ -5,12 +5,10 @@
 #include <TirvaneUI/IObjectsConnectorID.h>
 #include <TirvaneUI/Plugins/PluginsController.h>
 #include <TirvaneUI/UI/CopyPasteActions.h>
-#include <TirvaneUI/UI/Demo/CongratulationsDialog.h>
-#include <TirvaneUI/UI/Demo/DemoModeController.h>
+#include <TirvaneUI/UI/Demo/DemoModeFlow.h>
 #include <TirvaneUI/UI/Dialogs/FeedbackDialog.h>
 #include <TirvaneUI/UI/Dialogs/SaveDialog.h>
 #include <TirvaneUI/UI/Dialogs/ShareDialog.h>
-#include <TirvaneUI/UI/FilmStrip/IBandVisibleController.h>
 #include <TirvaneUtil/UI/WorkspaceView.h>
 
 #include <TirvaneUtil/UI/ExceptionUserDescription.h>
@@ -120,6 +118,8 @@ WorkspaceWindow::WorkspaceWindow(QWidget* parent, Qt::WindowFlags flags)
     m_afterWork = new ActionsAfterWork(this);
     // Its line lies over the bottom of the canvas.
     m_afterWork->SetSignArea(GetGraphicsView());
+    m_demoMode = new DemoModeFlow(this, m_afterWork);
+    ConnectDemoMode();
 
     m_copyPasteActions = new CopyPasteActions(this, this);
     WorkspaceWidget::SetWorkspaceWindow(this);
@@ -151,6 +151,20 @@ void WorkspaceWindow::ConnectControlsToUiControlUsed()
             slider->property(PropertyConstants::UI_INTERACTION) != interaction)
             connect(slider, &QAbstractSlider::sliderPressed, this, emitUsed);
     }
+}
+
+void WorkspaceWindow::ConnectDemoMode()
+{
+    // The tour's requests go out as the window's own, on the channels the window is known by.
+    connect(m_demoMode, &DemoModeFlow::documentLeaves, this, [this] { SetUnsavedChanges(false); });
+    connect(m_demoMode, &DemoModeFlow::pushWorkspaceController, this,
+            &WorkspaceWindow::pushWorkspaceController);
+    connect(m_demoMode, &DemoModeFlow::popWorkspaceController, this,
+            &WorkspaceWindow::popWorkspaceController);
+    connect(m_demoMode, &DemoModeFlow::openImage, this, &WorkspaceWidget::openImage);
+    connect(m_demoMode, &DemoModeFlow::getBandVisibleController, this,
+            &WorkspaceWindow::getBandVisibleController);
+    connect(m_demoMode, &DemoModeFlow::trackEventString, this, &WorkspaceWidget::trackEventString);
 }
 
 void WorkspaceWindow::RegisterOnBus()
@@ -279,8 +293,9 @@ void WorkspaceWindow::SetUnsavedChanges(bool changed)
 
 void WorkspaceWindow::HandleChangeToSaveInternal(const DrawerEventChangeToSave&)
 {
+    // The tour's changes to its demo photo are no changes of the user's, however late their news lands.
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(false);
-    SetUnsavedChanges(document && document->HasChanged());
+    SetUnsavedChanges(document && document->HasChanged() && !m_demoMode->IsDemoDocument(document));
 }
 
 void WorkspaceWindow::ShowFeedbackDialog(FeedbackDialogMode mode)
@@ -522,6 +537,9 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
         document->WaitForSave();
         SetUnsavedChanges(document->HasChanged());
     }
+    // The tour's demo photo, and the document the tour puts aside in its session, go without the question.
+    if (m_demoMode->IsDemoDocument(document) || m_demoMode->IsPuttingDocumentAside())
+        return true;
     // The news of a step just made (a tool's work that has just ended) is heard before the question.
     Util::FunctorExecutionForwarder::RunQueuedCalls();
     // While a tool's work runs, the step it makes may not even be in the document yet, and the news of the
@@ -572,75 +590,10 @@ void WorkspaceWindow::BrowseToOpenFile()
 
 void WorkspaceWindow::OnDemoMode(bool activate)
 {
-    if (!activate) {
-        delete m_demoController.data();
-        return;
-    }
-    // The document goes aside as its session holds it, once the step a tool's work renders is there: the
-    // tour gives it back with that step.
-    if (m_afterWork->Keep(
-            tr("The tutorial will start when the current work ends"), [this] { OnDemoMode(true); },
-            ActionsAfterWork::Work::Wait, ActionsAfterWork::TOUR_KEY))
-        return;
-
-    if (IBandVisibleController* band = BandVisibleController()) {
-        band->SaveVisibleState(true);
-        band->SetVisibleState(false);
-    }
-    // With the flag cleared the reset that closes the parked document asks nothing.
-    const bool parked = GetWorkspaceController(false) != nullptr;
-    if (parked) {
-        SetUnsavedChanges(false);
-        emit pushWorkspaceController();
-    }
-
-    delete m_demoController.data();
-    auto* demo = new DemoModeController(GetGraphicsView(), this, DEMO_PHOTO);
-    m_demoController = demo;
-    // The demo photo is the document now, unless it could not be opened.
-    demo->SetWorkspaceController(GetWorkspaceController(false));
-    connect(demo, &DemoModeController::deactivateDemoMode, this,
-            [this, parked](bool leftEarly) { EndDemoMode(parked, leftEarly); });
-}
-
-void WorkspaceWindow::EndDemoMode(bool parked, bool leftEarly)
-{
-    // The controller is the sender: it goes once its signal has returned.
-    if (DemoModeController* demo = m_demoController.data()) {
-        m_demoController = nullptr;
-        demo->deleteLater();
-    }
-
-    if (!leftEarly) {
-        repaint();
-        const WorkspaceWindowDetail::ArrowCursor arrow;
-        CongratulationsDialog congratulations(this);
-        congratulations.exec();
-    }
-    SetUnsavedChanges(false);
-
-    if (parked) {
-        emit popWorkspaceController();
-    } else {
-        // The demo photo stays open as an ordinary document, without the demo's changes.
-        QFile photo(DEMO_PHOTO);
-        if (photo.open(QIODevice::ReadOnly))
-            emit openImage(RudidUtil::ImageUtils::LoadPixmap(photo.readAll()));
-    }
-
-    if (IBandVisibleController* band = BandVisibleController())
-        band->RestoreVisibleState();
-    repaint();
-    emit trackEventString(leftEarly ? DovizIded::IStatisticsEventHandler::NAME_TUTORIAL_EXIT
-                                    : DovizIded::IStatisticsEventHandler::NAME_TAKE_TUTORIAL_FINISHED,
-                          DovizIded::ParamListString());
-}
-
-IBandVisibleController* WorkspaceWindow::BandVisibleController()
-{
-    IBandVisibleController* band = nullptr;
-    emit getBandVisibleController(band);
-    return band;
+    if (activate)
+        m_demoMode->Start();
+    else
+        m_demoMode->Stop();
 }
 
 bool WorkspaceWindow::IsWritingASave() const

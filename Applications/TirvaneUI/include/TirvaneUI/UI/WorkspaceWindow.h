@@ -29,7 +29,7 @@ namespace Zelbor {
 namespace Tirvane {
 
 class CopyPasteActions;
-class DemoModeController;
+class DemoModeFlow;
 class IBandVisibleController;
 class ActionsAfterWork;
 
@@ -131,6 +131,7 @@ protected:
 
 private:
     void ConnectControlsToUiControlUsed();
+    void ConnectDemoMode();
     void RegisterOnBus();
     void SetUnsavedChanges(bool changed);
     void UnregisterCoreEventHandler();
@@ -159,7 +160,8 @@ private:
     QString m_lastErrorValue;
     std::vector<std::pair<MenuActionType, QPointer<QAction>>> m_menuActions;
     QPointer<CopyPasteActions> m_copyPasteActions;
-    QPointer<DemoModeController> m_demoController;
+    // The tour (a child).
+    DemoModeFlow* m_demoMode = nullptr;
     std::vector<std::string> m_companionFiles;
     QString m_lastImageFolder;
     QString m_lastProjectFolder;
@@ -167,8 +169,6 @@ private:
 
     // Open, discard, demo, save and temporary-folder flows.
     struct TempDirMove;
-    void EndDemoMode(bool parked, bool leftEarly);
-    IBandVisibleController* BandVisibleController();
     void OfferToCompanion(IWorkspaceController& document, const QString& path, bool removeLocation);
     void EndTempDirMove(const TempDirMove& move, int event);
     void RollBackTempDirMove(const TempDirMove& move);

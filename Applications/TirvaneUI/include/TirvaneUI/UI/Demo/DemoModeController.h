@@ -52,6 +52,8 @@ public:
     ~DemoModeController() override;
 
     void SetWorkspaceController(const std::weak_ptr<IWorkspaceController>& controller) override;
+    // The document the demo photo became; empty when the photo could not be opened.
+    std::weak_ptr<IWorkspaceController> GetDemoDocument() const { return m_demoDocument; }
 
     // The steps of a configuration's "config" object; Core::JsonException when "items" is missing or a
     // step lacks its anchor or a position.
