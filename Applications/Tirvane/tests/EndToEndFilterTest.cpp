@@ -349,7 +349,7 @@ TEST_F(EndToEnd, ClicksWhileADenoiseRendersAreAnsweredAtOnceAndCarriedOutOnceAft
              QTest::mousePress(button, Qt::LeftButton);
              QTest::mouseRelease(button, Qt::LeftButton);
          },
-         CompareButton::WaitingText(CompareOverlay),
+         QString(),
          [&](MainWindow& window) {
              return !OverlayCompareShows(window) &&
                     EditingOf(window)->Form().compareSideBySideBtn->isEnabled() && presetId(window) != before;

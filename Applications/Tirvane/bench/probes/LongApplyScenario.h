@@ -273,14 +273,7 @@ private:
                 panel ? panel->findChild<QAbstractButton*>(QStringLiteral("restoreButton")) : nullptr;
             return button && button->isVisible() ? button : nullptr;
         }
-        QWidget* panel = m_parts.Panel("DenoiseToolsWidget");
-        if (!panel)
-            return nullptr;
-        for (QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("effectPresetName"))) {
-            if (label->text() == QLatin1String(PRESET) && label->isVisible())
-                return qobject_cast<QAbstractButton*>(label->parentWidget());
-        }
-        return nullptr;
+        return m_parts.DenoisePreset(PRESET);
     }
 
     // The intensity slider of the applied preset, once shown.

@@ -92,17 +92,7 @@ private:
         return open && QFileInfo(open->GetFileName()).absoluteFilePath() == m_photo;
     }
 
-    QAbstractButton* Preset() const
-    {
-        QWidget* panel = m_parts.Panel("DenoiseToolsWidget");
-        if (!panel)
-            return nullptr;
-        for (QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("effectPresetName"))) {
-            if (label->text() == QLatin1String(PRESET) && label->isVisible())
-                return qobject_cast<QAbstractButton*>(label->parentWidget());
-        }
-        return nullptr;
-    }
+    QAbstractButton* Preset() const { return m_parts.DenoisePreset(PRESET); }
 
     QAction* EditAction(const char* text) const
     {

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsScene>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -90,6 +91,19 @@ public:
     {
         QWidget* panel = m_window ? m_window->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
         return panel && panel->isVisible() ? panel : nullptr;
+    }
+
+    // The tile of the denoise preset of the name, when the denoise panel shows it.
+    QAbstractButton* DenoisePreset(const char* name) const
+    {
+        QWidget* panel = Panel("DenoiseToolsWidget");
+        if (!panel)
+            return nullptr;
+        for (QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("effectPresetName"))) {
+            if (label->text() == QLatin1String(name) && label->isVisible())
+                return qobject_cast<QAbstractButton*>(label->parentWidget());
+        }
+        return nullptr;
     }
 
     template <typename Child>

@@ -257,7 +257,8 @@ TEST_F(CompareButtonTest, ACompareAskedForDuringAToolsWorkOpensAtItsEndOnlyIfSti
         c.ask();
         EXPECT_EQ(Mode(), EDIT_MODE) << "nothing opens over the work";
         EXPECT_EQ(announced.count(), 0);
-        EXPECT_EQ(queue->ShownText(), CompareButton::WaitingText(c.type)) << "the sign shows at once";
+        EXPECT_EQ(queue->ShownText(), c.after != EDIT_MODE ? CompareButton::WaitingText(c.type) : QString())
+            << "the sign shows at once, and goes when the compare is no longer asked for";
         EXPECT_EQ(button->IsWaitingForWork(), c.after != EDIT_MODE);
         EXPECT_EQ(m_sideBySide->isChecked(), c.after == PaintTools::ORIGINAL_SIDE_BY_SIDE);
 

@@ -16,6 +16,7 @@
 #include <TirvaneUtil/UI/StyleAlertBox.h>
 #include <TirvaneUtil/Utils/ActionsAfterWork.h>
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
+#include <TirvaneUtil/Utils/ArrowCursor.h>
 #include <TirvaneUtil/Utils/Channels/IObjectsConnectorID.h>
 #include <TirvaneUtil/Utils/FileChoosers.h>
 #include <TirvaneUtil/Utils/Hotkey/SpecialHotkeyHelper.h>
@@ -75,16 +76,6 @@ namespace Zelbor {
 namespace Tirvane {
 
 namespace WorkspaceWindowDetail {
-
-// The arrow cursor over everything while a modal step of the window runs.
-class ArrowCursor
-{
-public:
-    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
-    ArrowCursor(const ArrowCursor&) = delete;
-    ArrowCursor& operator=(const ArrowCursor&) = delete;
-};
 
 // What "%1" of an error's user text stands for: the folder of the file a save could not write ("Unknown
 // folder" when the error names none), otherwise the name of the file the error is about.
@@ -415,7 +406,7 @@ void WorkspaceWindow::OnPrintClicked()
             tr("The photo will be printed when the current work ends"), [this] { OnPrintClicked(); },
             ActionsAfterWork::Work::Wait, ActionsAfterWork::PRINT_KEY))
         return;
-    const WorkspaceWindowDetail::ArrowCursor cursor;
+    const ArrowCursor cursor;
 
     const std::shared_ptr<IWorkspaceController> document = GetWorkspaceController(true);
     const SP<DovizIded::IDovizIdedDrawer> drawer = document->GetTirvaneDrawer();
@@ -558,7 +549,7 @@ bool WorkspaceWindow::DiscardUnsavedChanges()
                                    QMessageBox::NoButton);
     QMessageBox::StandardButton answer = QMessageBox::NoButton;
     {
-        const WorkspaceWindowDetail::ArrowCursor arrow;
+        const ArrowCursor arrow;
         answer = run();
     }
     switch (answer) {
@@ -651,7 +642,7 @@ int WorkspaceWindow::SaveOverwrite()
 
     QMessageBox::StandardButton answer = QMessageBox::NoButton;
     {
-        const WorkspaceWindowDetail::ArrowCursor arrow;
+        const ArrowCursor arrow;
         answer = ShowOverwriteFileDialog(this);
     }
     switch (answer) {
@@ -686,7 +677,7 @@ int WorkspaceWindow::BrowseToSaveFile()
     bool image = false;
     std::shared_ptr<IWorkspaceController> document;
     for (;;) {
-        const WorkspaceWindowDetail::ArrowCursor arrow;
+        const ArrowCursor arrow;
 
         bool openInFolder = false;
         try {
@@ -766,7 +757,7 @@ void WorkspaceWindow::OfferToCompanion(IWorkspaceController& document, const QSt
         QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     QMessageBox::StandardButton answer = QMessageBox::NoButton;
     {
-        const WorkspaceWindowDetail::ArrowCursor arrow;
+        const ArrowCursor arrow;
         answer = box.Exec();
     }
     if (answer != QMessageBox::Yes)
@@ -794,7 +785,7 @@ void WorkspaceWindow::ExecDialogWithError()
     Util::AlertBox box(Util::AlertBox::Error, QString(), Util::EscapeForRichText(shown), QMessageBox::Ok,
                        this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     {
-        const WorkspaceWindowDetail::ArrowCursor arrow;
+        const ArrowCursor arrow;
         StyleAlertBox(box, {}, QMessageBox::NoButton)();
     }
 }
@@ -942,7 +933,7 @@ void WorkspaceWindow::ShowTempDirMoveError()
     Util::AlertBox box(Util::AlertBox::Error, tr("Unable to move temp dir"),
                        tr("Unable to move temp dir, files are at the same place"), QMessageBox::Ok, this,
                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    const WorkspaceWindowDetail::ArrowCursor arrow;
+    const ArrowCursor arrow;
     box.Exec();
 }
 

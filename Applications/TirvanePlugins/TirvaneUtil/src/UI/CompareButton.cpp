@@ -57,9 +57,8 @@ const std::string& CompareButton::PaintModeOf(CompareType type)
 
 QString CompareButton::WaitingText(CompareType type)
 {
-    return type == CompareOverlay
-               ? tr("Before and after will show when the current work ends, if still held")
-               : tr("Before and after side by side will show when the current work ends, if still on");
+    return type == CompareOverlay ? tr("Before and after will show when the current work ends")
+                                  : tr("Before and after side by side will show when the current work ends");
 }
 
 void CompareButton::Initialize(CompareType type, const std::weak_ptr<IPaintTool>& paintTool,
@@ -186,8 +185,11 @@ void CompareButton::OnActivated()
 void CompareButton::OnDeactivated()
 {
     if (m_waitsForWork) {
-        // Let go or turned off while the compare waited for the work: nothing showed, and nothing will.
+        // Let go or turned off while the compare waited for the work: nothing showed, and nothing will; the
+        // line no longer promises it.
         m_waitsForWork = false;
+        if (ActionsAfterWork* queue = ActionsAfterWork::Current())
+            queue->Withdraw(AFTER_WORK_KEY + static_cast<int>(m_type));
         if (m_type != CompareOverlay && isChecked()) {
             const QSignalBlocker quiet(this);
             setChecked(false);

@@ -129,6 +129,18 @@ bool ActionsAfterWork::KeepAction(Kept kept, bool* stopAsked)
     return true;
 }
 
+bool ActionsAfterWork::Withdraw(int key)
+{
+    const auto kept =
+        std::find_if(m_kept.begin(), m_kept.end(), [key](const Kept& waiting) { return waiting.key == key; });
+    if (key < 0 || kept == m_kept.end())
+        return false;
+    LOG(INFO) << "Taken back before the end of the current work: " << kept->text.toStdString();
+    m_kept.erase(kept);
+    ShowWaiting();
+    return true;
+}
+
 bool ActionsAfterWork::Refuse(const QString& text)
 {
     if (!m_busy)

@@ -1,6 +1,7 @@
 #include <TirvaneUtil/Utils/FileChoosers.h>
 
 #include <TirvaneUtil/Utils/ApplicationFrame.h>
+#include <TirvaneUtil/Utils/ArrowCursor.h>
 #include <TirvaneUtil/Utils/Paths.h>
 #include <TirvaneUtil/Utils/SettingsName.h>
 
@@ -31,16 +32,6 @@ namespace Tirvane {
 namespace {
 
 const char* const QT_UTILS_CONTEXT = "Zelbor::Tirvane::QtUtils";
-
-// The arrow cursor while a dialog is open.
-class DialogCursor
-{
-public:
-    DialogCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor)); }
-    ~DialogCursor() { QGuiApplication::restoreOverrideCursor(); }
-    DialogCursor(const DialogCursor&) = delete;
-    DialogCursor& operator=(const DialogCursor&) = delete;
-};
 
 std::string RecentKey(const std::string& key)
 {
@@ -105,7 +96,7 @@ void SaveDirPath(const QString& folder, const std::string& key)
 
 QString ChooseFileFromFilesystem(QPointer<QWidget> parent, const QString& folder, bool includeProject)
 {
-    const DialogCursor cursor;
+    const ArrowCursor cursor;
     return Gui::StandardDialogs::getOpenFileName(
         parent.data(), QCoreApplication::translate(QT_UTILS_CONTEXT, "Open File"), folder,
         RudidUtil::FormatHelperQt::GetExtFilterForOpenImagesDialog(includeProject), nullptr,
@@ -124,7 +115,7 @@ QStringList ChooseFilesFromFilesystem(QPointer<QWidget> parent, const std::strin
 {
     QStringList chosen;
     {
-        const DialogCursor cursor;
+        const ArrowCursor cursor;
         chosen = Gui::StandardDialogs::getOpen(
             parent.data(), QCoreApplication::translate(QT_UTILS_CONTEXT, "Open Files"),
             GetRecentDirectory(key),
@@ -149,7 +140,7 @@ QStringList ChooseFilesFromDirectoryFromFilesystem(QPointer<QWidget> parent, con
 {
     QString folder;
     {
-        const DialogCursor cursor;
+        const ArrowCursor cursor;
         folder = Gui::StandardDialogs::getExistingDirectory(
             parent.data(), QCoreApplication::translate(QT_UTILS_CONTEXT, "Open Directory"),
             GetRecentDirectory(key), QFileDialog::ShowDirsOnly);

@@ -7,6 +7,7 @@
 
 #include <TirvaneUtil/UI/WorkspaceView.h>
 #include <TirvaneUtil/Utils/ActionsAfterWork.h>
+#include <TirvaneUtil/Utils/ArrowCursor.h>
 #include <TirvaneUtil/Workspace/IWorkspaceController.h>
 
 #include <EditCore/Statistics/IStatisticsEventHandler.h>
@@ -18,20 +19,6 @@
 
 namespace Zelbor {
 namespace Tirvane {
-
-namespace DemoModeFlowDetail {
-
-// The arrow cursor over everything while the congratulations show.
-class ArrowCursor
-{
-public:
-    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
-    ArrowCursor(const ArrowCursor&) = delete;
-    ArrowCursor& operator=(const ArrowCursor&) = delete;
-};
-
-}  // namespace DemoModeFlowDetail
 
 DemoModeFlow::DemoModeFlow(WorkspaceWindow* window, ActionsAfterWork* afterWork)
     : QObject(window), m_window(window), m_afterWork(afterWork)
@@ -94,7 +81,7 @@ void DemoModeFlow::End(bool parked, bool leftEarly)
 
     if (!leftEarly) {
         m_window->repaint();
-        const DemoModeFlowDetail::ArrowCursor arrow;
+        const ArrowCursor arrow;
         CongratulationsDialog congratulations(m_window.data());
         congratulations.exec();
     }

@@ -66,6 +66,9 @@ public:
               bool* stopAsked = nullptr);
     // As Keep, for an action that makes the work pointless: the line says whether the work stops for it.
     bool Keep(const Texts& texts, std::function<void()> action, int key = -1, bool* stopAsked = nullptr);
+    // Takes back the action kept with the key (a compare let go before the work ended): it will not run,
+    // and the line no longer names it. True when one waited.
+    bool Withdraw(int key);
     // An action the running work makes impossible (a redo, whose history the work's step ends): nothing is
     // kept, and the line says why until the work ends. False when no work runs.
     bool Refuse(const QString& text);
