@@ -183,7 +183,7 @@ struct ClickDuringARender
 {
     const char* name;
     std::function<void(MainWindow&, EndToEndScenario&)> click;
-    // The status bar's text, there as the click returns.
+    // The line's text, there as the click returns.
     QString waiting;
     // The click's outcome, reached after the work.
     std::function<bool(MainWindow&)> done;
@@ -597,8 +597,8 @@ TEST_F(EndToEnd, TheRenderGoesOnWhileAFileDialogIsOpenOverIt)
 }
 
 // Export clicked while a denoise preset renders is answered at once: the busy cursor shows, no dialog comes
-// up over the work, the status bar says that the save waits for it, and the File menu stays on; once the
-// work has ended the export dialog opens once and writes the denoised photo.
+// up over the work, the line over the canvas says that the save waits for it, and the File menu stays on;
+// once the work has ended the export dialog opens once and writes the denoised photo.
 TEST_F(EndToEnd, ExportClickedWhileADenoiseRendersOpensItsDialogOnceTheWorkEnds)
 {
     ASSERT_TRUE(UsePngPhoto(NoisyStepPhoto(), QStringLiteral("noisy.png")));
@@ -639,7 +639,7 @@ TEST_F(EndToEnd, ExportClickedWhileADenoiseRendersOpensItsDialogOnceTheWorkEnds)
         [&] { return !written().isEmpty() && !busy() && !QApplication::activeModalWidget(); },
         [&] {
             EXPECT_TRUE(ranAfterTheWork) << "the dialog opened after the work, on its step";
-            EXPECT_TRUE(status().isEmpty()) << "the status bar's message went";
+            EXPECT_TRUE(status().isEmpty()) << "the line went";
             const QImage saved = QImage(written()).convertToFormat(QImage::Format_RGB32);
             EXPECT_LE(FlatAreaDeviation(saved), FlatAreaDeviation(NoisyStepPhoto()) * 2.0 / 3.0);
             CloseDiscarding(scenario, *window);

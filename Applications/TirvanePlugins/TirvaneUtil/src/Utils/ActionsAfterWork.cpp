@@ -79,15 +79,15 @@ bool ActionsAfterWork::IsWorkBusy() const
 bool ActionsAfterWork::Keep(const QString& text, std::function<void()> action, Work work, int key,
                             bool* stopAsked)
 {
-    return KeepAction(Kept{text, std::move(action), work, key, text}, stopAsked);
+    return KeepAction(Kept{text, std::move(action), work, key}, text, stopAsked);
 }
 
 bool ActionsAfterWork::Keep(const Texts& texts, std::function<void()> action, int key, bool* stopAsked)
 {
-    return KeepAction(Kept{texts.stops, std::move(action), Work::Stop, key, texts.waits}, stopAsked);
+    return KeepAction(Kept{texts.stops, std::move(action), Work::Stop, key}, texts.waits, stopAsked);
 }
 
-bool ActionsAfterWork::KeepAction(Kept kept, bool* stopAsked)
+bool ActionsAfterWork::KeepAction(Kept kept, const QString& waitsText, bool* stopAsked)
 {
     if (stopAsked)
         *stopAsked = false;
@@ -111,7 +111,7 @@ bool ActionsAfterWork::KeepAction(Kept kept, bool* stopAsked)
         *stopAsked = stops;
     // What the line says is what happens: an action that would stop the work but waits for it says so.
     if (kept.work == Work::Stop && !stops)
-        kept.text = kept.waitsText;
+        kept.text = waitsText;
     LOG(INFO) << "Kept for the end of the current work: " << kept.text.toStdString() << " (key " << key
               << ")";
     if (again != m_kept.end()) {

@@ -29,7 +29,7 @@ class IPaintToolsRegistrator;
 //
 // Asked for while a tool's long work runs on the document, a compare would build its drawing tool from the
 // document the work holds, and the window would wait for the work with nothing shown. It is kept for the
-// work's end instead (ActionsAfterWork, whose line in the status bar says so at once), and opens then if
+// work's end instead (ActionsAfterWork, whose line over the canvas says so at once), and opens then if
 // it is still asked for: the overlay button still held, the side-by-side button still on. Let go or turned
 // off before the end, nothing opens.
 class TIRVANEUTIL_EXPORT CompareButton : public QToolButton, public virtual IWorkspaceUser
@@ -49,7 +49,7 @@ public:
 
     // The paint mode of a compare type; std::invalid_argument for an unknown type.
     static const std::string& PaintModeOf(CompareType type);
-    // What the status bar says while a compare of the type waits for the current work.
+    // What the line over the canvas says while a compare of the type waits for the current work.
     static QString WaitingText(CompareType type);
     // Whether the compare asked for waits for the current work to end.
     bool IsWaitingForWork() const { return m_waitsForWork; }

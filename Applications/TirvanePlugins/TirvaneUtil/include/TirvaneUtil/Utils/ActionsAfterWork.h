@@ -57,9 +57,9 @@ public:
     // The queue of the editing window; null while there is none.
     static ActionsAfterWork* Current();
 
-    // Keeps an action for the work's end, after those kept before, with the text the status bar shows
-    // while it waits; true when it did, false when no work runs (the caller acts at once). An action kept
-    // with a key that one still waiting has takes its place (a second Ctrl+S during the same work is one
+    // Keeps an action for the work's end, after those kept before, with the text the line over the canvas
+    // shows while it waits; true when it did, false when no work runs (the caller acts at once). An action
+    // kept with a key that one still waiting has takes its place (a second Ctrl+S during the same work is one
     // save; of two photos asked for, the latest opens).
     // `stopAsked`, when given, tells whether the running work was asked to stop for this action.
     bool Keep(const QString& text, std::function<void()> action, Work work = Work::Wait, int key = -1,
@@ -109,12 +109,11 @@ private:
         std::function<void()> action;
         Work work = Work::Wait;
         int key = -1;
-        // For an action that makes the work pointless: what the line says when the work goes on for an
-        // action kept before it.
-        QString waitsText;
     };
 
-    bool KeepAction(Kept kept, bool* stopAsked);
+    // `waitsText`: what the line says of an action that makes the work pointless when the work goes on for
+    // an action kept before it.
+    bool KeepAction(Kept kept, const QString& waitsText, bool* stopAsked);
     void CarryOut();
     void ShowWaiting();
     void PlaceSign();
